@@ -26,15 +26,22 @@ inline constexpr std::string_view kInfoKeywordList =
 std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
                                                   std::int32_t formMode);
 
+// Calls visit(piece) for each piece of a text split at runs of any of the
+// delimiters; empty pieces are dropped.
+template <typename Visit>
+void ForEachPiece(std::string_view text, std::string_view delimiters, Visit visit) {
+  std::size_t pos = 0;
+  while ((pos = text.find_first_not_of(delimiters, pos)) != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(delimiters, pos), text.size());
+    visit(text.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
 // Calls visit(word) for each keyword of a list split at kWordDelimiters.
 template <typename Visit>
 void ForEachKeyword(std::string_view keywords, Visit visit) {
-  std::size_t pos = 0;
-  while ((pos = keywords.find_first_not_of(kWordDelimiters, pos)) != std::string_view::npos) {
-    const std::size_t end = std::min(keywords.find_first_of(kWordDelimiters, pos), keywords.size());
-    visit(keywords.substr(pos, end - pos));
-    pos = end;
-  }
+  ForEachPiece(keywords, kWordDelimiters, visit);
 }
 
 // The text comparison of option matching. Where the platform compares ASCII,

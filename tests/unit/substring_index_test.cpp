@@ -1,0 +1,88 @@
+// The substring index against its plain definition: a query occurs in the
+// indexed text when the lower-cased query is found in the lower-cased text.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "core/substring_index.h"
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+char OtherCase(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+bool PlainContains(std::string_view text, std::string_view query) {
+  return Lower(text).find(Lower(query)) != std::string::npos;
+}
+
+// Texts grown piece by piece and queried after every piece. A small alphabet
+// makes repeats, and so clones of states and edge blocks moved to larger
+// ones; the wide one gives the root and some states many edges.
+TEST(SubstringIndex, AgreesWithThePlainDefinition) {
+  struct Alphabet {
+    const char* Why;
+    std::string Bytes;
+  };
+  std::string wide;
+  for (int b = 1; b < 256; b += 3) wide += static_cast<char>(b);
+  const Alphabet alphabets[] = {{"two letters of both cases", "aAbB"},
+                                {"letters, space and quotation mark", "abcAB \"-"},
+                                {"bytes of every kind", wide}};
+  std::mt19937 random(20261212);
+  for (const Alphabet& alphabet : alphabets) {
+    SCOPED_TRACE(alphabet.Why);
+    auto randomText = [&](std::size_t length) {
+      std::string text;
+      for (std::size_t n = 0; n < length; ++n)
+        text += alphabet.Bytes[random() % alphabet.Bytes.size()];
+      return text;
+    };
+    for (int round = 0; round < 20; ++round) {
+      TSubstringIndex index = NewSubstringIndex(random() % 64);  // regrowth too
+      std::string text;
+      for (int piece = 0; piece < 60; ++piece) {
+        const std::string added = randomText(random() % 9);
+        SubstringIndexAppend(index, added);
+        text += added;
+        for (int query = 0; query < 8; ++query) {
+          std::string probe;
+          if (query % 2 == 0 && !text.empty()) {
+            // A piece of the text itself, in a changed letter case.
+            const std::size_t at = random() % text.size();
+            probe = text.substr(at, random() % (text.size() - at + 1));
+            for (char& c : probe)
+              if (random() % 2) c = OtherCase(c);
+          } else {
+            probe = randomText(random() % 6);
+          }
+          ASSERT_EQ(SubstringIndexContains(index, probe), PlainContains(text, probe))
+              << "round " << round << ", text [" << text << "], query [" << probe << "]";
+        }
+      }
+    }
+  }
+}
+
+TEST(SubstringIndex, EmptyTextAndEmptyQuery) {
+  TSubstringIndex index = NewSubstringIndex(0);
+  EXPECT_TRUE(SubstringIndexContains(index, ""));
+  EXPECT_FALSE(SubstringIndexContains(index, "a"));
+  SubstringIndexAppend(index, "Ab");
+  EXPECT_TRUE(SubstringIndexContains(index, ""));
+  EXPECT_TRUE(SubstringIndexContains(index, "aB"));
+  EXPECT_FALSE(SubstringIndexContains(index, "ba"));
+}
+
+}  // namespace
