@@ -32,37 +32,21 @@ void ReadConsoleLine() {
   }
 }
 
-void WritePromptBackspaces() {
-  const std::size_t count = plat::ConsoleCharCount(PromptParam.Value);
-  if (count == 0) return;
-  plat::ConsoleOutWrite(std::string(count, '\b'));
-  plat::ConsoleOutFlush();
-}
-
 }  // namespace
 
 bool RunLineInput() {
   plat::OpenConsoleOut();
-
-  // Echo goes off before the prompt appears, so nothing typed (or pasted)
-  // as soon as the prompt shows can be echoed.
-  const bool hidden = QuietParam.Found;
-  if (hidden) {
-    plat::OpenModeHandle();
-    plat::HideTyping();
-  }
-
-  if (PromptParam.Found && !PromptParam.Value.empty()) {
-    plat::ConsoleOutWrite(PromptParam.Value);
-    plat::ConsoleOutFlush();
-  }
-
   if (!PromptParam.Found && !QuietParam.Found) return false;
 
-  if (!hidden) plat::OpenModeHandle();
+  // The platform writes the prompt only once the console has the read's
+  // modes: echo is off before the prompt shows, so nothing typed (or pasted)
+  // as soon as it shows can be echoed.
+  const bool hidden = QuietParam.Found;
+  const std::string_view prompt = PromptParam.Found ? PromptParam.Value : std::string_view{};
   plat::OpenConsoleIn();
+  plat::BeginLineRead(prompt, hidden);
   ReadConsoleLine();
-  plat::RestoreTyping();
+  plat::EndLineRead();
   plat::WipeMemory(ConsoleInBuffer, sizeof ConsoleInBuffer);
 
   // The line and its line end leave in one write; the copy is a secret string
@@ -72,7 +56,7 @@ bool RunLineInput() {
 
   if (hidden) {
     WipeSecret(InputLine);
-    WritePromptBackspaces();
+    plat::MarkHiddenLineEnd(prompt);
   }
   return true;
 }

@@ -54,26 +54,31 @@ void WriteStd(StdStream stream, std::string_view bytes);
 void OpenConsoleOut();
 void ConsoleOutWrite(std::string_view bytes);
 void ConsoleOutFlush();
-// How many characters the text shows as on the console: the number of
-// backspaces that step back over it (POSIX: UTF-8 continuation bytes do not
-// count; Windows: characters of the ANSI code page).
-std::size_t ConsoleCharCount(std::string_view text);
-
-// The handle used only to read and change the console input mode. Opening it
-// may fail silently; the mode calls then do nothing.
-void OpenModeHandle();
-// Saves the input mode and switches echo off. Until RestoreTyping() the saved
-// mode is put back on every early end (interrupt, termination, failure exit).
-void HideTyping();
-// Sets the saved mode back; does nothing when typing was not hidden.
-void RestoreTyping();
-
-// The console input device ("CONIN$", POSIX /dev/tty).
+// The console input device ("CONIN$", POSIX /dev/tty), opened both for the
+// read and for the input mode.
 void OpenConsoleIn();
+
+// Gives the console input the modes of one line read, typing hidden or
+// shown, and once the console really has them writes `prompt` (when not
+// empty) to the console output device and flushes it. Until EndLineRead()
+// the saved modes are put back on every early end (interrupt, termination,
+// failure exit). A hidden read whose typing cannot be hidden ends the run
+// through FailStream(): nothing is read.
+void BeginLineRead(std::string_view prompt, bool hidden);
+
 // Reads up to `size` bytes of the current line into `buffer` and returns how
 // many; 0 means the input has ended. Bytes that held typed text inside the
 // platform layer are wiped before the call returns.
 std::size_t ConsoleInRead(char* buffer, std::size_t size);
+
+// Puts the saved modes back. After a hidden read, input typed after the line
+// is discarded, so that it never reaches the next program.
+void EndLineRead();
+
+// Marks the end of a hidden read on the console output device, where the
+// typed Enter did not show: Windows steps back over the prompt with one
+// backspace per character; POSIX ends the line.
+void MarkHiddenLineEnd(std::string_view prompt);
 
 // ---- Sound, time, keys -------------------------------------------------------
 

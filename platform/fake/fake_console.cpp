@@ -81,28 +81,20 @@ void ConsoleOutFlush() {
   machine.PendingConsoleOut.clear();
 }
 
-std::size_t ConsoleCharCount(std::string_view text) { return text.size(); }
-
-void OpenModeHandle() {
-  machine.Events += 'M';
-  machine.ModeHandleOpen = true;
-}
-
-void HideTyping() {
-  machine.Events += 'H';
-  if (machine.ModeHandleOpen) machine.EchoOff = true;
-}
-
-void RestoreTyping() {
-  if (!machine.EchoOff) return;
-  machine.Events += 'R';
-  machine.EchoOff = false;
-}
-
 void OpenConsoleIn() {
   machine.Events += 'I';
   StreamOperation("open console input device");
   machine.ConsoleInOpen = true;
+}
+
+void BeginLineRead(std::string_view prompt, bool hidden) {
+  if (hidden) {
+    machine.Events += 'H';
+    machine.EchoOff = true;
+  }
+  if (prompt.empty()) return;
+  ConsoleOutWrite(prompt);
+  ConsoleOutFlush();
 }
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
@@ -122,6 +114,18 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
     machine.ConsumedOfFront = 0;
   }
   return n;
+}
+
+void EndLineRead() {
+  if (!machine.EchoOff) return;
+  machine.Events += 'R';
+  machine.EchoOff = false;
+}
+
+void MarkHiddenLineEnd(std::string_view prompt) {
+  if (prompt.empty()) return;
+  ConsoleOutWrite(std::string(prompt.size(), '\b'));
+  ConsoleOutFlush();
 }
 
 void Beep() {
@@ -175,7 +179,7 @@ void ExitProcess(int code) {
 }
 
 void FailStream(std::string_view what, std::string_view reason) {
-  RestoreTyping();
+  EndLineRead();
   machine.FailureWhat = std::string(what);
   std::string line = FailureDiagnostic(machine.Arg0, what, reason);
   line += LineEnd();

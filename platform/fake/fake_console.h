@@ -48,13 +48,12 @@ struct State {
   std::string StdBoth;
 
   // Events, in order, one letter each, for tests of ordering:
-  //   O open console out, F flush console out, M open mode handle, H hide, R restore,
-  //   I open console in, r read, B beep, P pause, S/K/T key poll start/poll/stop
+  //   O open console out, F flush console out, I open console in, H hide,
+  //   r read, R restore, B beep, P pause, S/K/T key poll start/poll/stop
   std::string Events;
   int Beeps = 0;
   int Pauses = 0;
   bool ConsoleOutOpen = false;
-  bool ModeHandleOpen = false;
   bool EchoOff = false;        // the console mode currently has echo cleared
   bool ConsoleInOpen = false;
 

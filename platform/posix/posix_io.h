@@ -15,6 +15,9 @@ int OpenTerminal(int flags);
 // ends the run through FailStream(what, reason).
 void WriteAll(int fd, std::string_view bytes, std::string_view what);
 
+// Ends the run through FailStream(what, the text of errno).
+[[noreturn]] void FailWithErrno(std::string_view what);
+
 // Argument 0 (the program file's full path), for the diagnostic's name.
 const char* ProgramFile();
 

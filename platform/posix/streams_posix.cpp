@@ -24,14 +24,13 @@ constexpr std::size_t kConsoleOutBufferSize = 256;
 int consoleOut = -1;
 char consoleOutBuffer[kConsoleOutBufferSize];
 std::size_t consoleOutUsed = 0;
-int consoleIn = -1;
 int exitCode = 0;
-
-void FailWithErrno(std::string_view what) { FailStream(what, std::strerror(errno)); }
 
 }  // namespace
 
 namespace posix {
+
+void FailWithErrno(std::string_view what) { FailStream(what, std::strerror(errno)); }
 
 int OpenTerminal(int flags) {
   int fd = ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC);
@@ -66,7 +65,7 @@ void WriteStd(StdStream stream, std::string_view bytes) {
 
 void OpenConsoleOut() {
   consoleOut = posix::OpenTerminal(O_WRONLY);
-  if (consoleOut < 0) FailWithErrno("open console output device");
+  if (consoleOut < 0) posix::FailWithErrno("open console output device");
   consoleOutUsed = 0;
 }
 
@@ -89,28 +88,6 @@ void ConsoleOutFlush() {
   posix::WriteAll(consoleOut, std::string_view(consoleOutBuffer, consoleOutUsed),
                   "flush console output device");
   consoleOutUsed = 0;
-}
-
-std::size_t ConsoleCharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 || byte > 0xBF) ++count;  // continuation bytes add no character
-  }
-  return count;
-}
-
-void OpenConsoleIn() {
-  consoleIn = posix::OpenTerminal(O_RDONLY);
-  if (consoleIn < 0) FailWithErrno("open console input device");
-}
-
-std::size_t ConsoleInRead(char* buffer, std::size_t size) {
-  while (true) {
-    ssize_t n = ::read(consoleIn, buffer, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) FailWithErrno("read from console input device");
-  }
 }
 
 void SetExitCode(int code) { exitCode = code; }

@@ -11,7 +11,8 @@ namespace {
 
 // ---- Console mode ----
 
-HANDLE modeHandle = INVALID_HANDLE_VALUE;
+// The console input device, for the read and for its mode.
+HANDLE consoleIn = INVALID_HANDLE_VALUE;
 // Hiding and restoring may race with the control handler's thread.
 SRWLOCK modeLock = SRWLOCK_INIT;
 DWORD savedMode = 0;
@@ -22,12 +23,11 @@ void SetSavedMode() {
   if (!typingHidden) return;
   typingHidden = false;
   // A failure leaves the typing hidden; there is nothing else to try.
-  (void)SetConsoleMode(modeHandle, savedMode);
+  (void)SetConsoleMode(consoleIn, savedMode);
 }
 
 // ---- Console input ----
 
-HANDLE consoleIn = INVALID_HANDLE_VALUE;
 bool consoleInIsConsole = false;
 
 // Characters asked for in one ReadConsoleW call, and room for them in any
@@ -144,21 +144,14 @@ std::size_t ReadBytes(char* buffer, std::size_t size) {
   return read;
 }
 
-}  // namespace
-
-void OpenModeHandle() {
-  modeHandle = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-}
-
 void HideTyping() {
   AcquireSRWLockExclusive(&modeLock);
   DWORD mode = 0;
-  if (!ending && modeHandle != INVALID_HANDLE_VALUE && GetConsoleMode(modeHandle, &mode)) {
+  if (!ending && consoleIn != INVALID_HANDLE_VALUE && GetConsoleMode(consoleIn, &mode)) {
     savedMode = mode;
     typingHidden = true;
     // A failure leaves the typing visible, which the caller accepts.
-    (void)SetConsoleMode(modeHandle, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+    (void)SetConsoleMode(consoleIn, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
   }
   ReleaseSRWLockExclusive(&modeLock);
 }
@@ -168,6 +161,8 @@ void RestoreTyping() {
   SetSavedMode();
   ReleaseSRWLockExclusive(&modeLock);
 }
+
+}  // namespace
 
 // wine's console keeps a read pending after its process has ended, with the
 // characters typed so far: they show when echo comes back on, and the next
@@ -188,14 +183,23 @@ void win::RestoreTypingForExit() {
 }
 
 void OpenConsoleIn() {
-  consoleIn = CreateFileW(L"CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
+  consoleIn = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (consoleIn == INVALID_HANDLE_VALUE)
     FailStream("open console input device", win::SystemMessage(GetLastError()));
   readEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD mode = 0;
   consoleInIsConsole = GetConsoleMode(consoleIn, &mode) != 0;
 }
+
+void BeginLineRead(std::string_view prompt, bool hidden) {
+  if (hidden) HideTyping();
+  if (prompt.empty()) return;
+  ConsoleOutWrite(prompt);
+  ConsoleOutFlush();
+}
+
+void EndLineRead() { RestoreTyping(); }
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   if (size == 0) return 0;

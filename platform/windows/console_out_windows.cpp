@@ -81,11 +81,13 @@ void ConsoleOutWrite(std::string_view bytes) {
 
 void ConsoleOutFlush() { Drain("flush console output device"); }
 
-std::size_t ConsoleCharCount(std::string_view text) {
+void MarkHiddenLineEnd(std::string_view prompt) {
   std::size_t count = 0;
-  for (wchar_t unit : FromAnsi(text))
+  for (wchar_t unit : FromAnsi(prompt))
     if (unit < 0xDC00 || unit > 0xDFFF) ++count;  // a surrogate pair is one character
-  return count;
+  if (count == 0) return;
+  ConsoleOutWrite(std::string(count, '\b'));
+  ConsoleOutFlush();
 }
 
 }  // namespace plat

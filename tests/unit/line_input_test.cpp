@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineReadTest, testing::ValuesIn(kLineCases));
 TEST(LineInputTest, LongLineNeedsSeveralReads) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {kLong + "\r\n"});
   // 10,002 bytes through a 4,096-byte buffer: three reads.
-  EXPECT_EQ(run.Events, "OFMIrrr");
+  EXPECT_EQ(run.Events, "OIFrrr");
 }
 
 TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine) {
@@ -55,15 +55,15 @@ TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine)
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Out, "s3cret\r\n");
   EXPECT_EQ(run.Console, "Enter the password: " + std::string(20, '\b'));
-  // Mode handle and hide, then the prompt; restore right after the read, then
-  // the backspaces.
-  EXPECT_EQ(run.Events, "OMHFIrRF");
+  // Console input opened and typing hidden, then the prompt; restore right
+  // after the read, then the backspaces.
+  EXPECT_EQ(run.Events, "OIHFrRF");
   EXPECT_FALSE(run.EchoOffAtEnd);
 }
 
 TEST(LineInputTest, VisibleReadLeavesTheModeAlone) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {"Ann\r\n"});
-  EXPECT_EQ(run.Events, "OFMIr");
+  EXPECT_EQ(run.Events, "OIFr");
 }
 
 struct PromptCase {
@@ -75,15 +75,15 @@ struct PromptCase {
 };
 
 const PromptCase kPromptCases[] = {
-    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", "OMIr"},
-    {"prompt as the last argument: empty value", {"-p"}, "", "OMIr"},
-    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", "OMHIrR"},
-    {"quiet alone: hidden read without a prompt", {"-q"}, "", "OMHIrR"},
-    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", "OMHIrR"},
-    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", "OMHFIrRF"},
-    {"attached prompt", {"--prompt=Hi there"}, "Hi there", "OFMIr"},
+    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", "OIr"},
+    {"prompt as the last argument: empty value", {"-p"}, "", "OIr"},
+    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", "OIHrR"},
+    {"quiet alone: hidden read without a prompt", {"-q"}, "", "OIHrR"},
+    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", "OIHrR"},
+    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", "OIHFrRF"},
+    {"attached prompt", {"--prompt=Hi there"}, "Hi there", "OIFr"},
     {"default and mask are accepted and ignored", {"-d", "x", "-m", "*", "-p", "Name"}, "Name",
-     "OFMIr"},
+     "OIFr"},
 };
 
 class PromptTest : public testing::TestWithParam<PromptCase> {};
