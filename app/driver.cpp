@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/dispatch.h"
@@ -17,25 +18,13 @@ inline constexpr std::string_view kFullVersion = "1.2.0.100";
 inline constexpr std::string_view kDescription =
     "Read a line of Input from the Windows Command-Line";
 
-// Where the driver keeps the result of each lookup of the option table.
-TFindParamRec* ResultRecordOf(std::size_t row, TFindParamRec& discarded) {
-  switch (row) {
-    case kDebugOption: return &DebugModeParam;
-    case kHelpOption: return &HelpParam;
-    case kVerboseOption: return &VerboseParam;
-    case kVersionOnlyOption: return &VersionOnlyParam;
-    case kInfoOption: return &InfoParam;
-    case kBannerOption: return &BannerParam;
-    case kPromptOption: return &PromptParam;
-    case kQuietOption: return &QuietParam;
-    default: return &discarded;
-  }
-}
-
+// Every option of the table, in its order: look up, then keep the result
+// where the row says.
 void LookUpOptions() {
-  for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
-    TFindParamRec discarded;
-    LookUpOption(row, *ResultRecordOf(row, discarded));
+  for (const TOptionRow& row : kOptionTable) {
+    TFindParamRec result;
+    LookUpOption(row, result);
+    if (row.Result != nullptr) *row.Result = std::move(result);
   }
 }
 

@@ -3,21 +3,18 @@
 #include <string>
 
 #include "core/params.h"
-#include "core/state.h"
 
-void LookUpOption(std::size_t row, TFindParamRec& result) {
-  const TOptionRow& option = kOptionTable[row];
+void LookUpOption(const TOptionRow& row, TFindParamRec& result) {
   std::string ignoredText;  // the value is read from the result record
-  switch (option.Kind) {
+  switch (row.Kind) {
     case LookupKind::Switch:
-      FindSwitch(result, ParamList, option.Keywords, 0, -1, 0);
+      FindSwitch(result, ParamList, row.Keywords, 0, -1, 0);
       break;
     case LookupKind::BoolSwitch:
-      FindBoolSwitch(result, ParamList, option.Keywords,
-                     row == kErrorDelayOption ? ErrorDelayEnabled : AudibleErrorEnabled, -1, 0);
+      FindBoolSwitch(result, ParamList, row.Keywords, *row.Flag, -1, 0);
       break;
     case LookupKind::ValueParam:
-      FindValueParam(result, ParamList, option.Keywords, ignoredText, -1, 0);
+      FindValueParam(result, ParamList, row.Keywords, ignoredText, -1, 0);
       break;
   }
 }

@@ -4,51 +4,48 @@
 // its own option incomplete.
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstddef>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "core/records.h"
+#include "core/state.h"
 
 enum class LookupKind { Switch, BoolSwitch, ValueParam };
 
+// Keywords, kind of lookup, the record that keeps the result (null: not
+// kept) and the flag that a Boolean switch sets to whether it was found.
 struct TOptionRow {
   std::string_view Keywords;
   LookupKind Kind;
+  TFindParamRec* Result;
+  bool* Flag;
 };
 
-inline constexpr std::size_t kDebugOption = 0;
-inline constexpr std::size_t kErrorDelayOption = 1;
-inline constexpr std::size_t kAudibleErrorOption = 2;
-inline constexpr std::size_t kHelpOption = 3;
-inline constexpr std::size_t kVerboseOption = 4;
-inline constexpr std::size_t kVersionOnlyOption = 5;
-inline constexpr std::size_t kInfoOption = 6;
-inline constexpr std::size_t kBannerOption = 7;
-inline constexpr std::size_t kPromptOption = 8;
-inline constexpr std::size_t kDefaultOption = 9;
-inline constexpr std::size_t kMaskOption = 10;
-inline constexpr std::size_t kQuietOption = 11;
-
 inline constexpr std::array<TOptionRow, 12> kOptionTable{{
-    {"  DEBUG DEBUG-MODE", LookupKind::Switch},
-    {"  ERROR-DELAY", LookupKind::BoolSwitch},
-    {"  AUDIBLE-ERROR", LookupKind::BoolSwitch},
-    {"H HELP ? H2 HELP2 ??", LookupKind::Switch},
-    {"V VERBOSE BUILD H2 HELP2 ??", LookupKind::Switch},
-    {"  VERSION-ONLY BUILD-ONLY", LookupKind::Switch},
-    {"I INFO", LookupKind::Switch},
-    {"B BANNER", LookupKind::Switch},
-    {"P PROMPT", LookupKind::ValueParam},
-    {"D DEFAULT", LookupKind::ValueParam},
-    {"M MASK", LookupKind::ValueParam},
-    {"Q QUIET HIDE", LookupKind::ValueParam},
+    {"  DEBUG DEBUG-MODE", LookupKind::Switch, &DebugModeParam, nullptr},
+    {"  ERROR-DELAY", LookupKind::BoolSwitch, nullptr, &ErrorDelayEnabled},
+    {"  AUDIBLE-ERROR", LookupKind::BoolSwitch, nullptr, &AudibleErrorEnabled},
+    {"H HELP ? H2 HELP2 ??", LookupKind::Switch, &HelpParam, nullptr},
+    {"V VERBOSE BUILD H2 HELP2 ??", LookupKind::Switch, &VerboseParam, nullptr},
+    {"  VERSION-ONLY BUILD-ONLY", LookupKind::Switch, &VersionOnlyParam, nullptr},
+    {"I INFO", LookupKind::Switch, &InfoParam, nullptr},
+    {"B BANNER", LookupKind::Switch, &BannerParam, nullptr},
+    {"P PROMPT", LookupKind::ValueParam, &PromptParam, nullptr},
+    {"D DEFAULT", LookupKind::ValueParam, nullptr, nullptr},
+    {"M MASK", LookupKind::ValueParam, nullptr, nullptr},
+    {"Q QUIET HIDE", LookupKind::ValueParam, &QuietParam, nullptr},
 }};
+
+static_assert(std::ranges::all_of(kOptionTable, [](const TOptionRow& row) {
+                return (row.Kind == LookupKind::BoolSwitch) == (row.Flag != nullptr);
+              }),
+              "a Boolean switch, and only a Boolean switch, sets a flag");
 
 // The mandatory option of the validation.
 inline constexpr std::string_view kMandatoryKeywords = "P PROMPT";
 
-// Makes the lookup of one row over ParamList, over the whole list, as the
-// driver does; the two Boolean options set ErrorDelayEnabled and
-// AudibleErrorEnabled.
-void LookUpOption(std::size_t row, TFindParamRec& result);
+// Makes the lookup of one row over the whole of ParamList, as the driver
+// does, into `result`; a Boolean switch also sets its flag.
+void LookUpOption(const TOptionRow& row, TFindParamRec& result);

@@ -84,7 +84,7 @@ TParamStatusArray Arguments(std::size_t count, Kind kind) {
 
 // The driver's lookups, in its order, then its validation.
 void LookUpAndValidate() {
-  for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
+  for (const TOptionRow& row : kOptionTable) {
     TFindParamRec result;
     LookUpOption(row, result);
     benchmark::DoNotOptimize(result);

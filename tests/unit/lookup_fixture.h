@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,16 @@ using DriverResults = std::array<TFindParamRec, kOptionTable.size()>;
 
 inline DriverResults RunDriverLookups() {
   DriverResults results;
-  for (std::size_t row = 0; row < kOptionTable.size(); ++row) LookUpOption(row, results[row]);
+  for (std::size_t row = 0; row < kOptionTable.size(); ++row)
+    LookUpOption(kOptionTable[row], results[row]);
   return results;
+}
+
+// The row of kOptionTable with this keyword list.
+inline std::size_t RowOf(std::string_view keywords) {
+  for (std::size_t row = 0; row < kOptionTable.size(); ++row)
+    if (kOptionTable[row].Keywords == keywords) return row;
+  throw std::invalid_argument("no option row has the keywords " + std::string(keywords));
 }
 
 inline std::vector<int> Statuses() {
