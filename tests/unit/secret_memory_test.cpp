@@ -1,9 +1,10 @@
 // After a hidden read no copy of the typed line is left in memory: neither in
 // the blocks the program gave back to the heap nor in its live buffers.
 //
-// The test binary's operator new/delete put a header in front of each block
-// and fill it when it is handed out, so that while a run is watched, freed
-// blocks are kept aside (not reused) and can be searched afterwards.
+// This test has an executable of its own, whose operator new/delete put a
+// header in front of each block and fill it when it is handed out, so that
+// while a run is watched, freed blocks are kept aside (not reused) and can be
+// searched afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

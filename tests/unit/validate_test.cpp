@@ -49,33 +49,46 @@ void LookUpAndValidate(Args args) {
 struct VerdictCase {
   const char* Why;
   Args Arguments;
-  const char* Invalid;
-  std::uint16_t InvalidCount;
-  const char* Incomplete;
-  std::uint16_t IncompleteCount;
+  const char* Invalid = "";
+  std::uint16_t InvalidCount = 0;
+  const char* Incomplete = "";
+  std::uint16_t IncompleteCount = 0;
   const char* MandatoryFound;
   bool SyntaxOK;
   friend void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.Why; }
 };
 
 const VerdictCase kVerdictCases[] = {
-    {"prompt and quiet", {"-p", "Name", "-q"}, "", 0, "", 0, "-p ", true},
-    {"an unknown option", {"-p", "Name?", "-x"}, "-x ", 1, "", 0, "-p ", false},
-    {"spaced and unknown arguments, quoted in the list",
-     {"-x", "a b"}, "-x \"a b\" ", 2, "", 0, "", false},
-    {"-q -p x: -q is incomplete", {"-q", "-p", "x"}, "", 0, "-q ", 1, "-p ", false},
-    {"-p a -p b: the second occurrence and its value are invalid",
-     {"-p", "a", "-p", "b"}, "-p b ", 2, "", 0, "-p ", false},
-    {"an unclaimed empty argument shows as a pair of quotation marks",
-     {"-p", "x", ""}, "\"\" ", 1, "", 0, "-p ", false},
-    {"only the missing mandatory option", {"-q"}, "", 0, "", 0, "", false},
-    {"--prompt=Hi does not count as the mandatory option",
-     {"--prompt=Hi"}, "", 0, "", 0, "", false},
-    {"--prompt:Hi counts, as typed", {"--Prompt:Hi"}, "", 0, "", 0, "--Prompt ", true},
-    {"an attached value with a space hides the option in quotation marks",
-     {"-p:Hi there"}, "", 0, "", 0, "", false},
-    {"/prompt is a mandatory form", {"/prompt", "Name"}, "", 0, "", 0, "/prompt ", true},
-    {"the help option does not change the record", {"-h", "-x"}, "-x ", 1, "", 0, "", false},
+    {.Why = "prompt and quiet",
+     .Arguments = {"-p", "Name", "-q"}, .MandatoryFound = "-p ", .SyntaxOK = true},
+    {.Why = "an unknown option",
+     .Arguments = {"-p", "Name?", "-x"}, .Invalid = "-x ", .InvalidCount = 1,
+     .MandatoryFound = "-p ", .SyntaxOK = false},
+    {.Why = "spaced and unknown arguments, quoted in the list",
+     .Arguments = {"-x", "a b"}, .Invalid = "-x \"a b\" ", .InvalidCount = 2, .MandatoryFound = "",
+     .SyntaxOK = false},
+    {.Why = "-q -p x: -q is incomplete",
+     .Arguments = {"-q", "-p", "x"}, .Incomplete = "-q ", .IncompleteCount = 1,
+     .MandatoryFound = "-p ", .SyntaxOK = false},
+    {.Why = "-p a -p b: the second occurrence and its value are invalid",
+     .Arguments = {"-p", "a", "-p", "b"}, .Invalid = "-p b ", .InvalidCount = 2,
+     .MandatoryFound = "-p ", .SyntaxOK = false},
+    {.Why = "an unclaimed empty argument shows as a pair of quotation marks",
+     .Arguments = {"-p", "x", ""}, .Invalid = "\"\" ", .InvalidCount = 1, .MandatoryFound = "-p ",
+     .SyntaxOK = false},
+    {.Why = "only the missing mandatory option",
+     .Arguments = {"-q"}, .MandatoryFound = "", .SyntaxOK = false},
+    {.Why = "--prompt=Hi does not count as the mandatory option",
+     .Arguments = {"--prompt=Hi"}, .MandatoryFound = "", .SyntaxOK = false},
+    {.Why = "--prompt:Hi counts, as typed",
+     .Arguments = {"--Prompt:Hi"}, .MandatoryFound = "--Prompt ", .SyntaxOK = true},
+    {.Why = "an attached value with a space hides the option in quotation marks",
+     .Arguments = {"-p:Hi there"}, .MandatoryFound = "", .SyntaxOK = false},
+    {.Why = "/prompt is a mandatory form",
+     .Arguments = {"/prompt", "Name"}, .MandatoryFound = "/prompt ", .SyntaxOK = true},
+    {.Why = "the help option does not change the record",
+     .Arguments = {"-h", "-x"}, .Invalid = "-x ", .InvalidCount = 1, .MandatoryFound = "",
+     .SyntaxOK = false},
 };
 
 class DriverVerdict : public testing::TestWithParam<VerdictCase> {};
@@ -172,7 +185,8 @@ TEST(ValidateRecord, DefaultValidationIsFilledOnceOverTheWholeList) {
 
 struct RangeCase {
   const char* Why;
-  std::int32_t First, Last;
+  std::int32_t First;
+  std::int32_t Last;
   const char* Args;
   const char* OutOfRange;
   std::uint16_t FirstIndex, LastIndex;
@@ -182,15 +196,27 @@ struct RangeCase {
 
 // Four arguments a b c d, all marked as options, no mandatory keywords.
 const RangeCase kRangeCases[] = {
-    {"whole list", -1, -1, "a b c d ", "", 0, 3, true},
-    {"inner range", 1, 2, "b c ", "a d ", 1, 2, true},
-    {"last beyond the end", 2, 99, "c d ", "a b ", 2, 3, true},
-    {"negative first and last", -7, -7, "a b c d ", "", 0, 3, true},
-    {"first above last: nothing validated, first exceeds ArgCount", 3, 1, "", "a b c d ", 3, 1,
-     false},
-    {"first beyond the list", 9, -1, "", "a b c d ", 9, 3, false},
-    {"first is compared with the number validated, not with the list: 3 > 1", 3, 3, "d ",
-     "a b c ", 3, 3, false},
+    {.Why = "whole list",
+     .First = -1, .Last = -1, .Args = "a b c d ", .OutOfRange = "", .FirstIndex = 0, .LastIndex = 3,
+     .SyntaxOK = true},
+    {.Why = "inner range",
+     .First = 1, .Last = 2, .Args = "b c ", .OutOfRange = "a d ", .FirstIndex = 1, .LastIndex = 2,
+     .SyntaxOK = true},
+    {.Why = "last beyond the end",
+     .First = 2, .Last = 99, .Args = "c d ", .OutOfRange = "a b ", .FirstIndex = 2, .LastIndex = 3,
+     .SyntaxOK = true},
+    {.Why = "negative first and last",
+     .First = -7, .Last = -7, .Args = "a b c d ", .OutOfRange = "", .FirstIndex = 0, .LastIndex = 3,
+     .SyntaxOK = true},
+    {.Why = "first above last: nothing validated, first exceeds ArgCount",
+     .First = 3, .Last = 1, .Args = "", .OutOfRange = "a b c d ", .FirstIndex = 3, .LastIndex = 1,
+     .SyntaxOK = false},
+    {.Why = "first beyond the list",
+     .First = 9, .Last = -1, .Args = "", .OutOfRange = "a b c d ", .FirstIndex = 9, .LastIndex = 3,
+     .SyntaxOK = false},
+    {.Why = "first is compared with the number validated, not with the list: 3 > 1",
+     .First = 3, .Last = 3, .Args = "d ", .OutOfRange = "a b c ", .FirstIndex = 3, .LastIndex = 3,
+     .SyntaxOK = false},
 };
 
 class ValidateRange : public testing::TestWithParam<RangeCase> {};
