@@ -10,43 +10,45 @@
 #include "core/records.h"
 #include "core/textout.h"
 
-// Settings and collected texts (initial values are restored by CoreStartup).
-extern std::int32_t ParamSyntaxMode;  // 1 bare symbol keys, 2 attached values, 3 both
-extern bool DoubleDashRequired;
-extern bool RecordLookupHistory;
-extern std::string KnownKeywords;
-extern std::string InfoSwitchList;
-extern bool ErrorDelayEnabled;
-extern bool AudibleErrorEnabled;
-extern bool BannerOnRequest;
-extern bool BannerShown;
+// Settings and collected texts (initial values are restored by CoreStartup);
+// each comment says who sets the variable, then who reads it.
+extern std::int32_t ParamSyntaxMode;  // driver, to 2 before its lookups; option matching
+extern bool DoubleDashRequired;       // nothing (true); option matching, ExpandSwitchForms
+extern bool RecordLookupHistory;      // nothing (false); FindParam
+extern std::string KnownKeywords;     // every lookup adds its keywords; validation
+extern std::string InfoSwitchList;    // every validation; the missing-parameter error
+extern bool ErrorDelayEnabled;        // driver's error-delay and debug options; error exit
+extern bool AudibleErrorEnabled;      // driver's audible-error and debug options; error exit
+extern bool BannerOnRequest;          // nothing (true); dispatch
+extern bool BannerShown;              // ShowBanner, at its first banner; ShowBanner
 
 // Streams, path, argument list and records.
-extern TOutStream CoreOutput;     // standard output until a syntax-error report
-extern TOutStream CoreErrOutput;  // standard error
-extern std::string ProgramPath;   // directory of the program, quoted if spaced
-extern TParamStatusArray ParamList;
-extern TParamRecArray LookupHistory;
-extern TParamStatisticsRec CustomValidation;
-extern TParamStatisticsRec DefaultValidation;
+extern TOutStream CoreOutput;  // start-up, error report (to stderr); help, line input, wait
+extern TOutStream CoreErrOutput;                // start-up; banner, syntax-error report
+extern std::string ProgramPath;                 // start-up; syntax-error report
+extern TParamStatusArray ParamList;             // start-up, marked by lookups; validation
+extern TParamRecArray LookupHistory;            // FindParam while recording; nothing
+extern TParamStatisticsRec CustomValidation;   // driver's validation; dispatch
+extern TParamStatisticsRec DefaultValidation;  // the run's first validation; nothing
 
-// Results of the driver's lookups of the standard options.
-extern TFindParamRec DebugModeParam;
-extern TFindParamRec HelpParam;
-extern TFindParamRec VerboseParam;
-extern TFindParamRec VersionOnlyParam;
-extern TFindParamRec BannerParam;
-extern TFindParamRec InfoParam;
+// Results of the driver's lookups of the standard options, kept there by the
+// option table's rows.
+extern TFindParamRec DebugModeParam;    // driver; driver (the debug rule)
+extern TFindParamRec HelpParam;         // driver; dispatch
+extern TFindParamRec VerboseParam;      // driver; dispatch, error exit, help screen
+extern TFindParamRec VersionOnlyParam;  // driver; dispatch
+extern TFindParamRec BannerParam;       // driver; dispatch
+extern TFindParamRec InfoParam;         // driver; dispatch
 
-// The identity of the running program, filled by the driver.
-extern TFileVersionInfoRec AppVersionInfo;
+// The identity of the running program.
+extern TFileVersionInfoRec AppVersionInfo;  // driver; banner, dispatch, help screen
 
 // Date conventions of the system default locale, loaded at start-up.
 struct TFormatSettings {
   std::array<std::string, 12> ShortMonthNames;
   std::string TimeSeparator;
 };
-extern TFormatSettings FormatSettings;
+extern TFormatSettings FormatSettings;  // start-up; banner dates, build stamp
 
 inline constexpr std::string_view kCustomValidationLabel = "Custom Syntax Validation Record";
 inline constexpr std::string_view kDefaultValidationLabel = "Default Syntax Validation Record";
