@@ -16,33 +16,48 @@ namespace {
 struct NameCase {
   const char* Why;
   std::string Path;
-  bool UpperCaseNames;
+  bool UpperCaseNames = false;
   std::string FileName, BaseName, FileExt, Directory;
   friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.Why; }
 };
 
 const NameCase kNameCases[] = {
-    {"extension in capitals is matched without case", R"(D:\Tools\ask.EXE)", false, "ask.EXE",
-     "ask", ".EXE", R"(D:\Tools)"},
-    {"a doubled extension loses both", R"(D:\Tools\tool.exe.exe)", false, "tool.exe.exe", "tool",
-     ".exe", R"(D:\Tools)"},
-    {"the extension text inside the name goes too", R"(D:\Tools\my.exenote.exe)", false,
-     "my.exenote.exe", "mynote", ".exe", R"(D:\Tools)"},
-    {"no extension", R"(D:\Tools\quillet)", false, "quillet", "quillet", "", R"(D:\Tools)"},
-    {"a dot in the directory is no extension", R"(D:\v1.2\quillet)", false, "quillet", "quillet",
-     "", R"(D:\v1.2)"},
-    {"a drive root keeps its separator", R"(D:\Quillet.exe)", false, "Quillet.exe", "Quillet",
-     ".exe", R"(D:\)"},
-    {"upper-casing names, never the extension", R"(D:\Tools\quillet.exe)", true, "QUILLET.EXE",
-     "QUILLET", ".exe", R"(D:\Tools)"},
-    {"upper-casing touches ASCII letters only", "D:\\Tools\\\xe9t\xe9.exe", true, "\xe9T\xe9.EXE",
-     "\xe9T\xe9", ".exe", R"(D:\Tools)"},
-    {"a bare file name has no directory", "Quillet.exe", false, "Quillet.exe", "Quillet", ".exe",
-     ""},
-    {"drive-relative path", "D:Quillet.exe", false, "Quillet.exe", "Quillet", ".exe", "D:"},
-    {"POSIX path", "/usr/local/bin/quillet", false, "quillet", "quillet", "", "/usr/local/bin"},
-    {"a path past 255 characters is kept whole", "D:\\" + std::string(300, 'd') + "\\Quillet.exe",
-     false, "Quillet.exe", "Quillet", ".exe", "D:\\" + std::string(300, 'd')},
+    {.Why = "extension in capitals is matched without case",
+     .Path = R"(D:\Tools\ask.EXE)", .FileName = "ask.EXE", .BaseName = "ask", .FileExt = ".EXE",
+     .Directory = R"(D:\Tools)"},
+    {.Why = "a doubled extension loses both",
+     .Path = R"(D:\Tools\tool.exe.exe)", .FileName = "tool.exe.exe", .BaseName = "tool",
+     .FileExt = ".exe", .Directory = R"(D:\Tools)"},
+    {.Why = "the extension text inside the name goes too",
+     .Path = R"(D:\Tools\my.exenote.exe)", .FileName = "my.exenote.exe", .BaseName = "mynote",
+     .FileExt = ".exe", .Directory = R"(D:\Tools)"},
+    {.Why = "no extension",
+     .Path = R"(D:\Tools\quillet)", .FileName = "quillet", .BaseName = "quillet", .FileExt = "",
+     .Directory = R"(D:\Tools)"},
+    {.Why = "a dot in the directory is no extension",
+     .Path = R"(D:\v1.2\quillet)", .FileName = "quillet", .BaseName = "quillet", .FileExt = "",
+     .Directory = R"(D:\v1.2)"},
+    {.Why = "a drive root keeps its separator",
+     .Path = R"(D:\Quillet.exe)", .FileName = "Quillet.exe", .BaseName = "Quillet",
+     .FileExt = ".exe", .Directory = R"(D:\)"},
+    {.Why = "upper-casing names, never the extension",
+     .Path = R"(D:\Tools\quillet.exe)", .UpperCaseNames = true, .FileName = "QUILLET.EXE",
+     .BaseName = "QUILLET", .FileExt = ".exe", .Directory = R"(D:\Tools)"},
+    {.Why = "upper-casing touches ASCII letters only",
+     .Path = "D:\\Tools\\\xe9t\xe9.exe", .UpperCaseNames = true, .FileName = "\xe9T\xe9.EXE",
+     .BaseName = "\xe9T\xe9", .FileExt = ".exe", .Directory = R"(D:\Tools)"},
+    {.Why = "a bare file name has no directory",
+     .Path = "Quillet.exe", .FileName = "Quillet.exe", .BaseName = "Quillet", .FileExt = ".exe",
+     .Directory = ""},
+    {.Why = "drive-relative path",
+     .Path = "D:Quillet.exe", .FileName = "Quillet.exe", .BaseName = "Quillet", .FileExt = ".exe",
+     .Directory = "D:"},
+    {.Why = "POSIX path",
+     .Path = "/usr/local/bin/quillet", .FileName = "quillet", .BaseName = "quillet", .FileExt = "",
+     .Directory = "/usr/local/bin"},
+    {.Why = "a path past 255 characters is kept whole",
+     .Path = "D:\\" + std::string(300, 'd') + "\\Quillet.exe", .FileName = "Quillet.exe",
+     .BaseName = "Quillet", .FileExt = ".exe", .Directory = "D:\\" + std::string(300, 'd')},
 };
 
 class FillVersionInfoNames : public testing::TestWithParam<NameCase> {};
