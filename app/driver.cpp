@@ -13,10 +13,10 @@
 
 namespace {
 
-inline constexpr std::string_view kShortVersion = "1.2.0";
-inline constexpr std::string_view kFullVersion = "1.2.0.100";
-inline constexpr std::string_view kDescription =
-    "Read a line of Input from the Windows Command-Line";
+// The version and the description come from the build (CMakeLists.txt).
+inline constexpr std::string_view kShortVersion = QUILLET_SHORT_VERSION;
+inline constexpr std::string_view kFullVersion = QUILLET_VERSION;
+inline constexpr std::string_view kDescription = QUILLET_DESCRIPTION;
 
 // Every option of the table, in its order: look up, then keep the result
 // where the row says.

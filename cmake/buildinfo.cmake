@@ -23,15 +23,11 @@ endif()
 target_compile_definitions(quillet_logic PRIVATE
   "QUILLET_PLATFORM_TAG=\"${QUILLET_PLATFORM_TAG}\"")
 
-# The maker's two fixed lines. They stand here once, for the banner and for the
-# version resource of the Windows build.
-set(QUILLET_NOTICE "Copyright (c) 2026 the Quillet developers. Released under the MIT License.")
-set(QUILLET_ATTRIBUTION
-  "Made by the Quillet developers; source code and documentation come with the program (README.md).")
-# The definitions are items of a list: a ";" in a line is escaped so that it
-# stays in the text instead of splitting the definition in two.
-string(REPLACE ";" "\\;" QUILLET_NOTICE_DEFINITION "${QUILLET_NOTICE}")
-string(REPLACE ";" "\\;" QUILLET_ATTRIBUTION_DEFINITION "${QUILLET_ATTRIBUTION}")
-target_compile_definitions(quillet_logic PRIVATE
-  "QUILLET_NOTICE=\"${QUILLET_NOTICE_DEFINITION}\""
-  "QUILLET_ATTRIBUTION=\"${QUILLET_ATTRIBUTION_DEFINITION}\"")
+# The program's identity (CMakeLists.txt). The definitions are items of a
+# list: a ";" in a text is escaped so that it stays in the text instead of
+# splitting the definition in two.
+foreach(text IN ITEMS SHORT_VERSION DESCRIPTION NOTICE ATTRIBUTION)
+  string(REPLACE ";" "\\;" definition "${QUILLET_${text}}")
+  target_compile_definitions(quillet_logic PRIVATE "QUILLET_${text}=\"${definition}\"")
+endforeach()
+target_compile_definitions(quillet_logic PRIVATE "QUILLET_VERSION=\"${PROJECT_VERSION}\"")

@@ -1,39 +1,64 @@
-# Install layout: the program, its manual page and its documents. The same
-# tree is what the packages of cmake/package.cmake carry.
+# Install layout: the program, its manual and its documents. The same tree is
+# what the packages of cmake/package.cmake carry.
 include(GNUInstallDirs)
 
-set(QUILLET_DOC_FILES ${PROJECT_SOURCE_DIR}/LICENSE)
-if(EXISTS ${PROJECT_SOURCE_DIR}/README.md)
-  list(APPEND QUILLET_DOC_FILES ${PROJECT_SOURCE_DIR}/README.md)
-else()
-  message(WARNING "README.md is missing; it will not be installed")
-endif()
-
 install(TARGETS quillet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QUILLET_DOC_FILES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(WIN32)
-  # Windows has no man; the manual goes along as plain text, rendered from
-  # the one source so that the two never drift apart.
-  find_program(QUILLET_MANDOC mandoc)
-  find_program(QUILLET_GROFF groff)
-  if(QUILLET_MANDOC OR QUILLET_GROFF)
-    set(QUILLET_MAN_TEXT ${PROJECT_BINARY_DIR}/quillet.txt)
-    add_custom_command(OUTPUT ${QUILLET_MAN_TEXT}
-      COMMAND ${CMAKE_COMMAND} "-DMANDOC=${QUILLET_MANDOC}" "-DGROFF=${QUILLET_GROFF}"
-              -DPAGE=${PROJECT_SOURCE_DIR}/docs/quillet.1 -DOUT=${QUILLET_MAN_TEXT}
-              -P ${PROJECT_SOURCE_DIR}/cmake/mantext.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/docs/quillet.1 ${PROJECT_SOURCE_DIR}/cmake/mantext.cmake
-      COMMENT "Rendering the manual page as text")
-    add_custom_target(quillet_man_text ALL DEPENDS ${QUILLET_MAN_TEXT})
-    install(FILES ${QUILLET_MAN_TEXT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  else()
-    message(WARNING "Neither mandoc nor groff found: the manual will not be installed as text")
-  endif()
+  # Windows has no man: its manual is a text of its own, written for cmd and
+  # batch files, with CR LF line ends.
+  set(QUILLET_WINDOWS_MANUAL ${PROJECT_BINARY_DIR}/quillet.txt)
+  add_custom_command(OUTPUT ${QUILLET_WINDOWS_MANUAL}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/quillet-windows.txt
+            -DOUT=${QUILLET_WINDOWS_MANUAL} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/quillet-windows.txt ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+    COMMENT "Writing the Windows manual with CR LF line ends")
+  add_custom_target(quillet_windows_manual ALL DEPENDS ${QUILLET_WINDOWS_MANUAL})
+  install(FILES ${QUILLET_WINDOWS_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  install(FILES docs/quillet.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+  # The manual page and the changelog go compressed, as Debian has them
+  # (gzip -n: no name or time in the header, so that two builds agree).
+  find_program(QUILLET_GZIP gzip REQUIRED)
+  set(QUILLET_GZIPPED_DOCS)
+  foreach(doc quillet.1 changelog)
+    set(gzipped ${PROJECT_BINARY_DIR}/${doc}.gz)
+    add_custom_command(OUTPUT ${gzipped}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/${doc} ${PROJECT_BINARY_DIR}/${doc}
+      COMMAND ${QUILLET_GZIP} -9nf ${PROJECT_BINARY_DIR}/${doc}
+      DEPENDS ${PROJECT_SOURCE_DIR}/docs/${doc}
+      COMMENT "Compressing ${doc}")
+    list(APPEND QUILLET_GZIPPED_DOCS ${gzipped})
+  endforeach()
+  add_custom_target(quillet_gzipped_docs ALL DEPENDS ${QUILLET_GZIPPED_DOCS})
+  install(FILES ${PROJECT_BINARY_DIR}/quillet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(QUILLET_TESTS)
-  add_subdirectory(tests/install)
+  # The changelog's latest entry is this version.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog QUILLET_CHANGELOG_TOP LIMIT_COUNT 1)
+  if(NOT QUILLET_CHANGELOG_TOP MATCHES "^quillet \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "docs/changelog: the latest entry is not version ${PROJECT_VERSION}")
+  endif()
+
+  # Debian's machine-readable copyright file, made of LICENSE: its copyright
+  # line, and its text from "Permission" on, each line indented and an empty
+  # line written as " .".
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE QUILLET_LICENSE)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" QUILLET_COPYRIGHT "${QUILLET_LICENSE}")
+  set(QUILLET_COPYRIGHT "${CMAKE_MATCH_1}")
+  string(FIND "${QUILLET_LICENSE}" "Permission" QUILLET_LICENSE_START)
+  string(SUBSTRING "${QUILLET_LICENSE}" ${QUILLET_LICENSE_START} -1 QUILLET_LICENSE_TEXT)
+  string(STRIP "${QUILLET_LICENSE_TEXT}" QUILLET_LICENSE_TEXT)
+  string(REPLACE "\n\n" "\n.\n" QUILLET_LICENSE_TEXT "${QUILLET_LICENSE_TEXT}")
+  string(REPLACE "\n" "\n " QUILLET_LICENSE_TEXT " ${QUILLET_LICENSE_TEXT}")
+  configure_file(${PROJECT_SOURCE_DIR}/docs/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # The program is linked statically on purpose (CMakeLists.txt: loading the
+  # shared C++ runtime costs more than a whole hidden read).
+  if(QUILLET_STATIC)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillet)
+  endif()
 endif()

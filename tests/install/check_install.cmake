@@ -1,7 +1,7 @@
 # Installs a build into an empty prefix, checks that the expected files are
 # there, and runs the installed program.
 #   -DBUILD_DIR -DPREFIX -DEXPECTED=<paths under the prefix> -DPROGRAM=<path
-#   under the prefix> [-DRUNNER=<emulator>]
+#   under the prefix> -DVERSION=<full version> [-DRUNNER=<emulator>]
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -25,6 +25,7 @@ endif()
 if(NOT out STREQUAL "")
   message(SEND_ERROR "installed ${PROGRAM} --version-only wrote to standard output: ${out}")
 endif()
-if(NOT err MATCHES "v1\\.2\\.0\\.100 ")
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT err MATCHES "v${version_pattern} ")
   message(SEND_ERROR "installed ${PROGRAM} --version-only: no full version in: ${err}")
 endif()

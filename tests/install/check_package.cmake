@@ -1,6 +1,6 @@
 # Builds the packages of a build and checks that each holds the expected files.
 #   -DCPACK=<cpack> -DCONFIG=<CPackConfig.cmake> -DOUT=<directory> -DGENERATORS=<list>
-#   -DEXPECTED=<paths relative to the install prefix>
+#   -DEXPECTED=<paths relative to the install prefix> -DMAINTAINER=<the .deb's>
 file(REMOVE_RECURSE ${OUT})
 foreach(generator IN LISTS GENERATORS)
   execute_process(COMMAND ${CPACK} -G ${generator} -B ${OUT}/${generator} --config ${CONFIG}
@@ -16,16 +16,12 @@ foreach(generator IN LISTS GENERATORS)
   endif()
 
   if(generator STREQUAL "DEB")
-    find_program(DPKG_DEB dpkg-deb)
-    if(NOT DPKG_DEB)
-      message(STATUS "dpkg-deb not found: ${package} made, its contents not checked")
-      continue()
-    endif()
+    find_program(DPKG_DEB dpkg-deb REQUIRED)
     execute_process(COMMAND ${DPKG_DEB} --contents ${package} OUTPUT_VARIABLE listing
       RESULT_VARIABLE failed)
     execute_process(COMMAND ${DPKG_DEB} --field ${package} Maintainer Description
       OUTPUT_VARIABLE fields)
-    if(NOT fields MATCHES "Maintainer: the Quillet developers\nDescription: [^\n]+\n")
+    if(NOT fields MATCHES "Maintainer: ${MAINTAINER}\nDescription: [^\n]+\n")
       message(SEND_ERROR "${package}: maintainer or description missing:\n${fields}")
     endif()
     set(root "\\./usr/")
