@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/console_rules.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
@@ -13,16 +14,17 @@ namespace {
 
 // The console input device, for the read and for its mode.
 HANDLE consoleIn = INVALID_HANDLE_VALUE;
-// Hiding and restoring may race with the control handler's thread.
+// Setting and restoring may race with the control handler's thread.
 SRWLOCK modeLock = SRWLOCK_INIT;
 DWORD savedMode = 0;
-bool typingHidden = false;
+bool modeSet = false;  // savedMode is to be put back
+bool hiddenRead = false;
 bool ending = false;
 
-void SetSavedMode() {
-  if (!typingHidden) return;
-  typingHidden = false;
-  // A failure leaves the typing hidden; there is nothing else to try.
+void PutSavedMode() {
+  if (!modeSet) return;
+  modeSet = false;
+  // A failure leaves the read's mode; there is nothing else to try.
   (void)SetConsoleMode(consoleIn, savedMode);
 }
 
@@ -30,9 +32,11 @@ void SetSavedMode() {
 
 bool consoleInIsConsole = false;
 
-// Characters asked for in one ReadConsoleW call, and room for them in any
-// code page: GB 18030 takes up to four bytes for one UTF-16 unit.
-constexpr DWORD kWideChars = 1024;
+// Characters asked for in one ReadConsoleW call: the classic console host
+// lets a person type two less than that into one read. A read of 64 KB or
+// more is refused by older versions of Windows. Room for the characters in
+// any code page: GB 18030 takes up to four bytes for one UTF-16 unit.
+constexpr DWORD kWideChars = 16384;
 constexpr std::size_t kBytesSize = kWideChars * 4;
 
 wchar_t wideText[kWideChars];
@@ -43,8 +47,8 @@ std::size_t carryEnd = 0;
 // The first half of a surrogate pair whose second half the next read brings.
 wchar_t heldHalf = 0;
 
-// How long a read that an interrupt cut short waits for the control handler
-// to end the process.
+// How long a read that ended with no characters waits for the control
+// handler to end the process.
 constexpr DWORD kInterruptGrace = 2000;
 
 // Whether the main thread is inside ReadConsoleW, and the event it sets when
@@ -52,19 +56,29 @@ constexpr DWORD kInterruptGrace = 2000;
 std::atomic<bool> reading{false};
 HANDLE readEnded = nullptr;
 
-// How long the control handler lets a pending read end by itself (Windows
-// ends it with the interrupt), and then after pressing Enter for it.
+// How long the control handler lets a pending read end by itself, and then
+// after pressing Enter for it.
 constexpr DWORD kReadEndWait = 200;
 constexpr DWORD kEnterWait = 2000;
+
+// After a hidden read, how long input still on its way (a pseudo console
+// passes it on a moment later) is waited for before it is discarded again.
+constexpr DWORD kLateInputWait = 50;
 
 [[noreturn]] void FailRead(DWORD error) {
   FailStream("read from console input device", win::SystemMessage(error));
 }
 
-// Ctrl+C ends the pending read with no characters (or an error), while the
-// control handler runs on another thread: the read must not come back as an
-// empty line, so it waits for the handler to end the process. A read that
-// the handler ended with Enter holds typed text, which goes nowhere.
+[[noreturn]] void EndInterrupted() {
+  WipeMemory(wideText, sizeof wideText);
+  win::RestoreTypingForExit();
+  ::ExitProcess(win::kInterruptExitCode);
+}
+
+// Ctrl+C ends the pending read with no characters while the control handler
+// runs on another thread: the read must not come back as an empty line, so
+// it waits for the handler to end the process. A read that the handler ended
+// with Enter holds typed text, which goes nowhere.
 void StopIfInterrupted(bool cutShort) {
   if (!win::Interrupted(cutShort ? kInterruptGrace : 0)) return;
   WipeMemory(wideText, sizeof wideText);
@@ -82,18 +96,45 @@ void PressEnter() {
     key.Event.KeyEvent.uChar.UnicodeChar = L'\r';
   }
   keys[0].Event.KeyEvent.bKeyDown = TRUE;
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD written = 0;
   // Should it fail, the read stays pending and the process ends all the
-  // same. The handle ends with the process, moments later.
-  (void)WriteConsoleInputW(input, keys, 2, &written);
+  // same.
+  (void)WriteConsoleInputW(consoleIn, keys, 2, &written);
 }
 
 // The console's output code page, in which the line goes to standard output.
 UINT LineCodePage() {
   const UINT codePage = GetConsoleOutputCP();
-  return codePage != 0 ? codePage : CP_ACP;
+  return codePage != 0 ? codePage : GetACP();
+}
+
+// Converts `units` characters of wideText into byteText. A character that
+// the code page lacks ends the run: a changed secret must never reach the
+// script.
+std::size_t Convert(DWORD units) {
+  const UINT codePage = LineCodePage();
+  const CodePageCheck check = CheckFor(codePage);
+  const DWORD flags = check == CodePageCheck::DefaultCharacter ? WC_NO_BEST_FIT_CHARS : 0;
+  BOOL usedDefault = FALSE;
+  const int length = WideCharToMultiByte(
+      codePage, flags, wideText, static_cast<int>(units), byteText, static_cast<int>(kBytesSize),
+      nullptr, check == CodePageCheck::DefaultCharacter ? &usedDefault : nullptr);
+  const DWORD error = length > 0 ? 0 : GetLastError();
+  bool lossless = length > 0 && usedDefault == FALSE;
+  if (lossless && check == CodePageCheck::RoundTrip) {
+    static wchar_t back[kWideChars];
+    const int backLength = MultiByteToWideChar(codePage, 0, byteText, length, back, kWideChars);
+    lossless = backLength == static_cast<int>(units) &&
+               std::memcmp(back, wideText, units * sizeof(wchar_t)) == 0;
+    WipeMemory(back, sizeof back);
+  }
+  WipeMemory(wideText, sizeof wideText);
+  if (length <= 0) FailRead(error);
+  if (!lossless) {
+    WipeMemory(byteText, sizeof byteText);
+    FailStream(UnrepresentableWhat(codePage), UnrepresentableReason());
+  }
+  return static_cast<std::size_t>(length);
 }
 
 // Reads characters from the console into byteText; false at the end of the
@@ -113,6 +154,9 @@ bool Refill() {
     const DWORD error = ok ? 0 : GetLastError();
     reading = false;
     (void)SetEvent(readEnded);  // the handler waits at most a moment without it
+    // The console host ends a read with this when Ctrl+C was pressed, also
+    // when the program runs with Ctrl+C disabled and no handler is called.
+    if (!ok && error == ERROR_OPERATION_ABORTED && read == 0) EndInterrupted();
     StopIfInterrupted(!ok || read == 0);
     if (!ok) {
       WipeMemory(wideText, sizeof wideText);
@@ -123,14 +167,8 @@ bool Refill() {
     if (IS_HIGH_SURROGATE(wideText[units - 1])) heldHalf = wideText[--units];
   }
   if (units == 0) return false;
-
-  const int length = WideCharToMultiByte(LineCodePage(), 0, wideText, static_cast<int>(units),
-                                         byteText, static_cast<int>(kBytesSize), nullptr, nullptr);
-  const DWORD error = length > 0 ? 0 : GetLastError();
-  WipeMemory(wideText, sizeof wideText);
-  if (length <= 0) FailRead(error);
   carryBegin = 0;
-  carryEnd = static_cast<std::size_t>(length);
+  carryEnd = Convert(units);
   return true;
 }
 
@@ -144,44 +182,70 @@ std::size_t ReadBytes(char* buffer, std::size_t size) {
   return read;
 }
 
-void HideTyping() {
+// Gives the console the read's mode; 0 when it has it, else the error. The
+// mode is read back, since a console may take a mode call without taking
+// the mode.
+DWORD SetReadMode(bool hidden) {
   AcquireSRWLockExclusive(&modeLock);
+  DWORD error = ERROR_OPERATION_ABORTED;  // the process is ending
   DWORD mode = 0;
-  if (!ending && consoleIn != INVALID_HANDLE_VALUE && GetConsoleMode(consoleIn, &mode)) {
-    savedMode = mode;
-    typingHidden = true;
-    // A failure leaves the typing visible, which the caller accepts.
-    (void)SetConsoleMode(consoleIn, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+  if (!ending) {
+    error = 0;
+    if (!GetConsoleMode(consoleIn, &mode)) {
+      error = GetLastError();
+    } else {
+      savedMode = mode;
+      const DWORD wanted = LineReadMode(mode, hidden);
+      if (!SetConsoleMode(consoleIn, wanted)) error = GetLastError();
+      modeSet = true;
+      DWORD now = 0;
+      if (error == 0 && (!GetConsoleMode(consoleIn, &now) || (now & kEchoInput) != (wanted & kEchoInput)))
+        error = ERROR_INVALID_FUNCTION;
+    }
   }
+  ReleaseSRWLockExclusive(&modeLock);
+  return error;
+}
+
+void RestoreMode() {
+  AcquireSRWLockExclusive(&modeLock);
+  PutSavedMode();
   ReleaseSRWLockExclusive(&modeLock);
 }
 
-void RestoreTyping() {
-  AcquireSRWLockExclusive(&modeLock);
-  SetSavedMode();
-  ReleaseSRWLockExclusive(&modeLock);
+// Discards what waits in the console input: after a hidden read, a pasted
+// second line would otherwise reach the next program or run as a command.
+void DiscardInput() {
+  (void)FlushConsoleInputBuffer(consoleIn);  // nothing to be done should it fail
+  if (WaitForSingleObject(consoleIn, kLateInputWait) == WAIT_OBJECT_0)
+    (void)FlushConsoleInputBuffer(consoleIn);
 }
 
 }  // namespace
 
 // wine's console keeps a read pending after its process has ended, with the
 // characters typed so far: they show when echo comes back on, and the next
-// line typed goes to the ended process instead of the next program. So the
-// read is ended first, with Enter when it does not end by itself.
+// line typed goes to the ended process instead of the next program. So under
+// wine the read is ended first, with Enter when it does not end by itself.
+// A Windows console host ends the read with the process, and an Enter typed
+// there would reach the next program.
 void win::EndPendingRead() {
   if (!reading || readEnded == nullptr) return;
   if (WaitForSingleObject(readEnded, kReadEndWait) == WAIT_OBJECT_0) return;
+  if (!UnderWine()) return;
   PressEnter();
   (void)WaitForSingleObject(readEnded, kEnterWait);  // then the process ends all the same
 }
 
 void win::RestoreTypingForExit() {
   AcquireSRWLockExclusive(&modeLock);
-  SetSavedMode();
+  PutSavedMode();
   ending = true;
   ReleaseSRWLockExclusive(&modeLock);
 }
 
+// Every console device is opened with both share flags: the console host
+// checks them against the handles already open, the parent's among them.
 void OpenConsoleIn() {
   consoleIn = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -190,16 +254,25 @@ void OpenConsoleIn() {
   readEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD mode = 0;
   consoleInIsConsole = GetConsoleMode(consoleIn, &mode) != 0;
+  win::FailIfConsoleUnseen();
 }
 
+// A visible read whose mode cannot be set still reads; a hidden one does
+// not, since the typing would show.
 void BeginLineRead(std::string_view prompt, bool hidden) {
-  if (hidden) HideTyping();
-  if (prompt.empty()) return;
-  ConsoleOutWrite(prompt);
-  ConsoleOutFlush();
+  hiddenRead = hidden;
+  const DWORD error = SetReadMode(hidden);
+  if (error != 0 && hidden)
+    FailStream("hide the typing on console input device", win::SystemMessage(error));
+  win::WritePrompt(prompt);
 }
 
-void EndLineRead() { RestoreTyping(); }
+// Input is discarded while the typing is still hidden, so that none of it is
+// echoed when the mode goes back.
+void EndLineRead() {
+  if (hiddenRead && consoleInIsConsole) DiscardInput();
+  RestoreMode();
+}
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   if (size == 0) return 0;

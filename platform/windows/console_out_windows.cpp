@@ -40,8 +40,7 @@ void WriteBytes(std::string_view bytes, const char* what) {
 // Writes the text as characters, so that a console whose output code page is
 // not the ANSI one still shows what the script wrote. False when the handle
 // is no console.
-bool WriteCharacters(std::string_view bytes, const char* what) {
-  const std::wstring wide = FromAnsi(bytes);
+bool WriteWide(std::wstring_view wide, const char* what) {
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -56,9 +55,16 @@ bool WriteCharacters(std::string_view bytes, const char* what) {
   return true;
 }
 
+// The prompt's characters as the command line gave them, so that those
+// outside the ANSI code page show too.
+std::wstring PromptText(std::string_view prompt) {
+  std::wstring wide = win::WideArgumentText(prompt);
+  return wide.empty() ? FromAnsi(prompt) : wide;
+}
+
 void Drain(const char* what) {
   if (pending.empty()) return;
-  if (writeAsConsole && !WriteCharacters(pending, what)) writeAsConsole = false;
+  if (writeAsConsole && !WriteWide(FromAnsi(pending), what)) writeAsConsole = false;
   if (!writeAsConsole) WriteBytes(pending, what);
   pending.clear();
 }
@@ -81,9 +87,18 @@ void ConsoleOutWrite(std::string_view bytes) {
 
 void ConsoleOutFlush() { Drain("flush console output device"); }
 
+void win::WritePrompt(std::string_view prompt) {
+  if (prompt.empty()) return;
+  const char* what = "write to console output device";
+  Drain(what);
+  const std::wstring text = PromptText(prompt);
+  if (writeAsConsole && !WriteWide(text, what)) writeAsConsole = false;
+  if (!writeAsConsole) WriteBytes(prompt, what);
+}
+
 void MarkHiddenLineEnd(std::string_view prompt) {
   std::size_t count = 0;
-  for (wchar_t unit : FromAnsi(prompt))
+  for (wchar_t unit : PromptText(prompt))
     if (unit < 0xDC00 || unit > 0xDFFF) ++count;  // a surrogate pair is one character
   if (count == 0) return;
   ConsoleOutWrite(std::string(count, '\b'));

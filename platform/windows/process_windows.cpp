@@ -6,6 +6,7 @@
 #include "platform/arguments.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
+#include "platform/console_rules.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
@@ -15,6 +16,11 @@ int exitCode = 0;
 
 // Set by the control handler once it has begun to end the process.
 HANDLE interruptEvent = nullptr;
+
+// The arguments as the system handed them over, in UTF-16, beside their
+// ANSI texts that the program works with.
+std::vector<std::wstring> wideArguments;
+std::vector<std::string> ansiArguments;
 
 // The module path however long it is: a cut path would give the program a
 // wrong name and directory.
@@ -33,25 +39,40 @@ std::string ModulePath() {
   return {};
 }
 
-// Runs on a thread of its own. Puts a hidden console mode back and ends the
-// process itself, with the code Windows gives an interrupted program: a read
-// cut short by the interrupt must not go on to report an empty line as
-// success, and wine's own default handling would end the process with 0.
+// Runs on a thread of its own. On an interrupt or a closed console it puts a
+// hidden console mode back and ends the process itself, with the code Windows
+// gives an interrupted program: a read cut short must not go on to report an
+// empty line as success, and wine's own default handling would end the
+// process with 0. A log-off or shut-down only puts the mode back and leaves
+// the decision to the next handler: a program run by a service must not end
+// whenever some user logs off.
 BOOL WINAPI ControlHandler(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
       // The event comes first: the read that ends next must see it.
       if (interruptEvent != nullptr) (void)SetEvent(interruptEvent);  // best effort: we exit next
       win::EndPendingRead();
       win::RestoreTypingForExit();
       ::ExitProcess(win::kInterruptExitCode);
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      win::RestoreTypingForExit();
+      return FALSE;
     default:
       return FALSE;
   }
+}
+
+// The handler is in place before anything else of the program runs, static
+// initialisers included: an interrupt that came before it would end the run
+// by the system's default handling, which under wine reports success.
+__attribute__((constructor(101))) void InstallControlHandler() {
+  interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // Without the handler an interrupt still ends the run, only without the
+  // console mode put back; nothing better can be done about a failure here.
+  (void)SetConsoleCtrlHandler(ControlHandler, TRUE);
 }
 
 }  // namespace
@@ -63,18 +84,68 @@ bool Interrupted(DWORD milliseconds) {
          WaitForSingleObject(interruptEvent, milliseconds) == WAIT_OBJECT_0;
 }
 
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string ToCodePage(std::wstring_view text, UINT codePage) {
+  if (text.empty()) return {};
+  const DWORD flags = CheckFor(codePage) == CodePageCheck::DefaultCharacter ? WC_NO_BEST_FIT_CHARS : 0;
+  const int units = static_cast<int>(text.size());
+  const int size =
+      WideCharToMultiByte(codePage, flags, text.data(), units, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  (void)WideCharToMultiByte(codePage, flags, text.data(), units, bytes.data(), size, nullptr,
+                            nullptr);  // sized above
+  return bytes;
+}
+
+std::wstring WideArgumentText(std::string_view ansi) {
+  std::wstring found;
+  bool matched = false;
+  for (std::size_t i = 0; i < ansiArguments.size(); ++i) {
+    const std::string& text = ansiArguments[i];
+    if (text.size() < ansi.size() || text.compare(text.size() - ansi.size(), ansi.size(), ansi) != 0)
+      continue;
+    // The value may be attached to its option: find the character at which
+    // the ANSI suffix begins, converting one character at a time.
+    const std::wstring& wide = wideArguments[i];
+    const std::size_t start = text.size() - ansi.size();
+    std::size_t bytes = 0, unit = 0;
+    while (bytes < start && unit < wide.size()) {
+      const std::size_t length = IS_HIGH_SURROGATE(wide[unit]) && unit + 1 < wide.size() ? 2 : 1;
+      bytes += ToCodePage(std::wstring_view(wide).substr(unit, length), GetACP()).size();
+      unit += length;
+    }
+    if (bytes != start) continue;
+    const std::wstring candidate = wide.substr(unit);
+    // Two arguments that read alike in ANSI but differ in UTF-16: which one
+    // the prompt came from is not known, so the ANSI text is shown.
+    if (matched && candidate != found) return {};
+    found = candidate;
+    matched = true;
+  }
+  return found;
+}
+
 }  // namespace win
 
 void Startup(int, char**) {
-  interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  // Without the handler an interrupt still ends the run, only without the
-  // console mode put back; nothing better can be done about a failure here.
-  (void)SetConsoleCtrlHandler(ControlHandler, TRUE);
-
+  // The system's own ANSI text of the command line, shown by the syntax-error
+  // report as it was handed over.
   const char* raw = GetCommandLineA();
   std::string rawCommandLine = raw != nullptr ? raw : "";
-  std::vector<std::string> arguments = SplitCommandLine(rawCommandLine);
-  KeepArguments(ModulePath(), std::move(arguments), std::move(rawCommandLine));
+  // The arguments come from the UTF-16 command line: the system's conversion
+  // to ANSI maps look-alikes such as a fullwidth quotation mark to '"', which
+  // would split an argument the caller wrote as one word.
+  const wchar_t* wide = GetCommandLineW();
+  wideArguments = SplitCommandLine(std::wstring_view(wide != nullptr ? wide : L""));
+  ansiArguments.clear();
+  for (const std::wstring& argument : wideArguments)
+    ansiArguments.push_back(win::ToCodePage(argument, GetACP()));
+  KeepArguments(ModulePath(), ansiArguments, std::move(rawCommandLine));
 }
 
 std::string_view LineEnd() { return "\r\n"; }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace plat::win {
 
@@ -30,5 +31,26 @@ void RestoreTypingForExit();
 // Whether the console control handler has begun to end the process, waiting
 // up to `milliseconds` for it.
 bool Interrupted(DWORD milliseconds);
+
+// Whether the program runs under wine rather than Windows: ntdll exports
+// wine's version only there.
+bool UnderWine();
+
+// `text` in `codePage`, without best-fit look-alikes: a character the code
+// page lacks becomes its default character, never a quote or a letter that
+// looks like it.
+std::string ToCodePage(std::wstring_view text, UINT codePage);
+
+// The UTF-16 text of the command-line argument, or of the end of one (a value
+// attached to its option), whose ANSI text is `ansi`; empty when there is no
+// such argument or when arguments that read alike in ANSI differ in UTF-16.
+std::wstring WideArgumentText(std::string_view ansi);
+
+// Writes the prompt at once, in the characters the command line gave it.
+void WritePrompt(std::string_view prompt);
+
+// Ends the run with 217 when no person can see the console, so that a read
+// does not wait forever.
+void FailIfConsoleUnseen();
 
 }  // namespace plat::win

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,5 +51,42 @@ TEST_P(SplitCommandLineTest, GivesTheArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SplitCommandLineTest, testing::ValuesIn(kCases));
+
+// The UTF-16 command line splits by the same rule: every ASCII row of the
+// table gives the same words, widened.
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+TEST_P(SplitCommandLineTest, GivesTheSameArgumentsFromUtf16) {
+  const std::string& raw = GetParam().Raw;
+  if (std::any_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }))
+    GTEST_SKIP() << "bytes above 127 have no meaning of their own in UTF-16";
+  std::vector<std::wstring> expected;
+  for (const std::string& word : GetParam().Expected) expected.push_back(Widen(word));
+  EXPECT_EQ(plat::SplitCommandLine(Widen(raw)), expected);
+}
+
+struct WideCase {
+  const char* Why;
+  std::wstring Raw;
+  std::vector<std::wstring> Expected;
+  friend void PrintTo(const WideCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+// Only ASCII characters split or quote: a look-alike of a quote or a space is
+// an ordinary character, however a code page would map it.
+const WideCase kWideCases[] = {
+    {"fullwidth quotation marks are ordinary", L"q.exe -p \uFF02a -q\uFF02", {L"-p", L"\uFF02a", L"-q\uFF02"}},
+    {"a no-break space does not separate", L"q.exe a\u00A0b", {L"a\u00A0b"}},
+    {"an ideographic space does not separate", L"q.exe a\u3000b", {L"a\u3000b"}},
+    {"characters outside the BMP pass whole", L"q.exe \"\U0001F511 key\"", {L"\U0001F511 key"}},
+};
+
+class SplitWideCommandLineTest : public testing::TestWithParam<WideCase> {};
+
+TEST_P(SplitWideCommandLineTest, LooksOnlyAtAsciiCharacters) {
+  EXPECT_EQ(plat::SplitCommandLine(std::wstring_view(GetParam().Raw)), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SplitWideCommandLineTest, testing::ValuesIn(kWideCases));
 
 }  // namespace

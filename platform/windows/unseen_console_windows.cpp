@@ -1,0 +1,60 @@
+// Whether anybody can see the console: a read from a console that no person
+// can see waits forever.
+#include "platform/console.h"
+#include "platform/windows/windows_internal.h"
+
+namespace plat {
+namespace {
+
+// A service, or a task run whether or not a user is logged on, lives in a
+// window station without a desktop anybody sees.
+bool WindowStationUnseen() {
+  USEROBJECTFLAGS flags{};
+  DWORD needed = 0;
+  const HWINSTA station = GetProcessWindowStation();
+  return station != nullptr &&
+         GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed) &&
+         (flags.dwFlags & WSF_VISIBLE) == 0;
+}
+
+bool StartsWith(std::wstring_view text, std::wstring_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// mintty (Git Bash, MSYS2, Cygwin) without a pseudo console gives the
+// program pipes named after its terminal, and a console whose window is
+// hidden: the person types into mintty, which the console never sees.
+bool IsMinttyPipe(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_PIPE)
+    return false;
+  struct {
+    FILE_NAME_INFO info;
+    wchar_t more[MAX_PATH];
+  } name{};
+  if (!GetFileInformationByHandleEx(handle, FileNameInfo, &name, sizeof name)) return false;
+  const std::wstring_view text(name.info.FileName, name.info.FileNameLength / sizeof(wchar_t));
+  return (StartsWith(text, L"\\msys-") || StartsWith(text, L"\\cygwin-")) &&
+         text.find(L"-pty") != std::wstring_view::npos;
+}
+
+bool HiddenBehindMintty() {
+  if (!IsMinttyPipe(GetStdHandle(STD_INPUT_HANDLE)) && !IsMinttyPipe(GetStdHandle(STD_ERROR_HANDLE)))
+    return false;
+  const HWND window = GetConsoleWindow();
+  return window == nullptr || !IsWindowVisible(window);
+}
+
+}  // namespace
+
+void win::FailIfConsoleUnseen() {
+  if (WindowStationUnseen())
+    FailStream("read from console input device",
+               "no person can see this console (it runs without a desktop, as a service or a "
+               "task does), so nothing would ever be typed");
+  if (HiddenBehindMintty())
+    FailStream("read from console input device",
+               "the console is hidden behind a mintty terminal without a pseudo console; run the "
+               "program through winpty, as in: winpty quillet");
+}
+
+}  // namespace plat
