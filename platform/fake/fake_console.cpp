@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/console_rules.h"
 #include "platform/diagnostic.h"
 
 namespace fake {
@@ -27,6 +28,15 @@ void StreamOperation(std::string_view what) {
   ++machine.StreamOperations;
   if (machine.FailOperation == machine.StreamOperations)
     FailStream(what, machine.FailReason);
+}
+
+// Puts the mode saved by BeginLineRead back.
+void RestoreMode() {
+  machine.EchoOff = false;
+  if (!machine.ModeSaved) return;
+  machine.Events += 'R';
+  machine.InputMode = machine.SavedMode;
+  machine.ModeSaved = false;
 }
 
 void AdvanceClock(unsigned milliseconds) {
@@ -87,10 +97,17 @@ void OpenConsoleIn() {
   machine.ConsoleInOpen = true;
 }
 
+// Like Windows: the read's own mode from whatever the parent left, and a
+// hidden read that cannot hide does not read.
 void BeginLineRead(std::string_view prompt, bool hidden) {
-  if (hidden) {
-    machine.Events += 'H';
-    machine.EchoOff = true;
+  if (machine.ModeCallsFail) {
+    if (hidden) FailStream("hide the typing on console input device", machine.FailReason);
+  } else {
+    machine.Events += hidden ? 'H' : 'V';
+    machine.SavedMode = machine.InputMode;
+    machine.ModeSaved = true;
+    machine.InputMode = plat::LineReadMode(machine.InputMode, hidden);
+    machine.EchoOff = hidden;
   }
   if (prompt.empty()) return;
   ConsoleOutWrite(prompt);
@@ -100,9 +117,14 @@ void BeginLineRead(std::string_view prompt, bool hidden) {
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   machine.Events += 'r';
   StreamOperation("read from console input device");
+  machine.ModeAtRead = machine.InputMode;
   auto& chunks = machine.ConsoleInput;
   if (machine.NextChunk >= chunks.size() || size == 0) return 0;
   std::string& chunk = chunks[machine.NextChunk];
+  if (machine.NextChunk == machine.UnrepresentableChunk) {
+    WipeMemory(chunk.data(), chunk.size());
+    FailStream(UnrepresentableWhat(machine.OutputCodePage), UnrepresentableReason());
+  }
   std::size_t n = std::min(size, chunk.size() - machine.ConsumedOfFront);
   std::memcpy(buffer, chunk.data() + machine.ConsumedOfFront, n);
   machine.ConsumedOfFront += n;
@@ -116,10 +138,17 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   return n;
 }
 
+// After a hidden read what was typed after the line is discarded, while
+// the typing is still hidden.
 void EndLineRead() {
-  if (!machine.EchoOff) return;
-  machine.Events += 'R';
-  machine.EchoOff = false;
+  if (machine.EchoOff) {
+    machine.Events += 'D';
+    for (std::size_t k = machine.NextChunk; k < machine.ConsoleInput.size(); ++k)
+      WipeMemory(machine.ConsoleInput[k].data(), machine.ConsoleInput[k].size());
+    machine.NextChunk = machine.ConsoleInput.size();
+    machine.ConsumedOfFront = 0;
+  }
+  RestoreMode();
 }
 
 void MarkHiddenLineEnd(std::string_view prompt) {
@@ -179,7 +208,7 @@ void ExitProcess(int code) {
 }
 
 void FailStream(std::string_view what, std::string_view reason) {
-  EndLineRead();
+  RestoreMode();
   machine.FailureWhat = std::string(what);
   std::string line = FailureDiagnostic(machine.Arg0, what, reason);
   line += LineEnd();

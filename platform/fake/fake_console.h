@@ -48,14 +48,28 @@ struct State {
   std::string StdBoth;
 
   // Events, in order, one letter each, for tests of ordering:
-  //   O open console out, F flush console out, I open console in, H hide,
-  //   r read, R restore, B beep, P pause, S/K/T key poll start/poll/stop
+  //   O open console out, F flush console out, I open console in,
+  //   H / V the mode of a hidden / visible read set, r read,
+  //   D typed input discarded, R mode restored, B beep, P pause,
+  //   S/K/T key poll start/poll/stop
   std::string Events;
   int Beeps = 0;
   int Pauses = 0;
   bool ConsoleOutOpen = false;
-  bool EchoOff = false;        // the console mode currently has echo cleared
+  bool EchoOff = false;        // a hidden read's mode is in force
   bool ConsoleInOpen = false;
+
+  // The console input mode, as Windows keeps it: what the parent left
+  // before the run, the read's mode during it. The mode calls fail when
+  // ModeCallsFail is set. ModeAtRead is the mode of the last read.
+  std::uint32_t InputMode = 0x1F7;  // a new Windows console's default
+  bool ModeCallsFail = false;
+  std::uint32_t ModeAtRead = 0;
+
+  // The console's output code page, and the chunk of ConsoleInput (counted
+  // from 0) that holds a character this code page lacks (none by default).
+  unsigned OutputCodePage = 437;
+  std::size_t UnrepresentableChunk = static_cast<std::size_t>(-1);
 
   // Clock: Now() returns this; each Pause() moves it forward.
   plat::LocalTime Clock{2026, 12, 11, 9, 30, 0, 0};
@@ -80,6 +94,8 @@ struct State {
   std::string PendingConsoleOut;  // written to the console, not yet flushed
   std::size_t NextChunk = 0;        // index of the ConsoleInput chunk read next
   std::size_t ConsumedOfFront = 0;  // bytes of that chunk already read
+  std::uint32_t SavedMode = 0;      // the mode to put back
+  bool ModeSaved = false;
   bool Polling = false;
   int PausesWhilePolling = 0;
 };

@@ -2,6 +2,7 @@
 // typing, and the order of the console operations of a hidden read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineReadTest, testing::ValuesIn(kLineCases));
 TEST(LineInputTest, LongLineNeedsSeveralReads) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {kLong + "\r\n"});
   // 10,002 bytes through a 4,096-byte buffer: three reads.
-  EXPECT_EQ(run.Events, "OIFrrr");
+  EXPECT_EQ(run.Events, "OIVFrrrR");
 }
 
 TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine) {
@@ -55,15 +56,16 @@ TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine)
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Out, "s3cret\r\n");
   EXPECT_EQ(run.Console, "Enter the password: " + std::string(20, '\b'));
-  // Console input opened and typing hidden, then the prompt; restore right
-  // after the read, then the backspaces.
-  EXPECT_EQ(run.Events, "OIHFrRF");
+  // Console input opened and typing hidden, then the prompt; what was typed
+  // after the line discarded and the mode restored right after the read,
+  // then the backspaces.
+  EXPECT_EQ(run.Events, "OIHFrDRF");
   EXPECT_FALSE(run.EchoOffAtEnd);
 }
 
-TEST(LineInputTest, VisibleReadLeavesTheModeAlone) {
+TEST(LineInputTest, VisibleReadSetsItsModeAndPutsItBack) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {"Ann\r\n"});
-  EXPECT_EQ(run.Events, "OIFr");
+  EXPECT_EQ(run.Events, "OIVFrR");
 }
 
 struct PromptCase {
@@ -75,15 +77,15 @@ struct PromptCase {
 };
 
 const PromptCase kPromptCases[] = {
-    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", "OIr"},
-    {"prompt as the last argument: empty value", {"-p"}, "", "OIr"},
-    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", "OIHrR"},
-    {"quiet alone: hidden read without a prompt", {"-q"}, "", "OIHrR"},
-    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", "OIHrR"},
-    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", "OIHFrRF"},
-    {"attached prompt", {"--prompt=Hi there"}, "Hi there", "OIFr"},
+    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", "OIVrR"},
+    {"prompt as the last argument: empty value", {"-p"}, "", "OIVrR"},
+    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", "OIHrDR"},
+    {"quiet alone: hidden read without a prompt", {"-q"}, "", "OIHrDR"},
+    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", "OIHrDR"},
+    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", "OIHFrDRF"},
+    {"attached prompt", {"--prompt=Hi there"}, "Hi there", "OIVFrR"},
     {"default and mask are accepted and ignored", {"-d", "x", "-m", "*", "-p", "Name"}, "Name",
-     "OIFr"},
+     "OIVFrR"},
 };
 
 class PromptTest : public testing::TestWithParam<PromptCase> {};
@@ -105,6 +107,120 @@ TEST(LineInputTest, NeitherPromptNorQuietOpensTheConsoleAndReadsNothing) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Console, "");
   EXPECT_EQ(run.Events, "O");
+}
+
+// ---- The console input mode ----------------------------------------------------
+
+constexpr std::uint32_t kProcessed = 0x1, kLine = 0x2, kEcho = 0x4, kVtInput = 0x200;
+
+struct ModeCase {
+  const char* Why;
+  std::uint32_t Parent;
+  bool Hidden;
+  std::uint32_t AtRead;
+  friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const ModeCase kModeCases[] = {
+    {"a new console's mode, shown", 0x1F7, false, 0x1F7},
+    {"a new console's mode, hidden: echo off alone", 0x1F7, true, 0x1F3},
+    {"virtual-terminal input left on: off for the read", 0x2F7, true, 0xF3},
+    {"a raw parent: line editing and Ctrl+C handling back", 0x0, false, 0x7},
+    {"echo left off by the parent: on for a shown read", 0x1F3, false, 0x1F7},
+};
+
+class ReadModeTest : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(ReadModeTest, ReadsInItsOwnModeAndPutsTheParentsBack) {
+  ProgramRun run = RunProgram(
+      GetParam().Hidden ? std::vector<std::string>{"-p", "P: ", "-q"} : std::vector<std::string>{"-p", "P: "},
+      [](fake::State& m) {
+        m.ConsoleInput = {"Ann\r\n"};
+        m.InputMode = GetParam().Parent;
+      });
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(fake::Machine().ModeAtRead, GetParam().AtRead);
+  EXPECT_EQ(fake::Machine().InputMode, GetParam().Parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReadModeTest, testing::ValuesIn(kModeCases));
+
+// Whatever the parent left (every combination of the mode bits): line input
+// and processed input on, virtual-terminal input off, echo as asked, every
+// other bit kept, and the whole mode put back.
+TEST(LineReadModeTest, EveryParentModeGivesAReadThatEditsAndHandlesCtrlC) {
+  for (std::uint32_t parent = 0; parent < 0x400; ++parent) {
+    for (bool hidden : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "parent 0x" << std::hex << parent << (hidden ? " hidden" : ""));
+      RunProgram(hidden ? std::vector<std::string>{"-q"} : std::vector<std::string>{"-p", ""},
+                 [&](fake::State& m) {
+                   m.ConsoleInput = {"Ann\r\n"};
+                   m.InputMode = parent;
+                 });
+      const std::uint32_t atRead = fake::Machine().ModeAtRead;
+      EXPECT_EQ(atRead & (kProcessed | kLine | kVtInput), kProcessed | kLine);
+      EXPECT_EQ((atRead & kEcho) != 0, !hidden);
+      const std::uint32_t others = ~(kProcessed | kLine | kEcho | kVtInput);
+      EXPECT_EQ(atRead & others, parent & others);
+      EXPECT_EQ(fake::Machine().InputMode, parent);
+    }
+  }
+}
+
+struct ModeFailureCase {
+  const char* Why;
+  std::vector<std::string> Args;
+  int Code;
+  std::string Out;
+};
+
+TEST(LineReadModeTest, AHiddenReadThatCannotHideDoesNotReadAShownOneDoes) {
+  const ModeFailureCase cases[] = {
+      {"hidden: 217, nothing read", {"-p", "P: ", "-q"}, 217, ""},
+      {"shown: the line is read all the same", {"-p", "P: "}, 0, "Ann\r\n"},
+  };
+  for (const ModeFailureCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    ProgramRun run = RunProgram(c.Args, [](fake::State& m) {
+      m.ConsoleInput = {"Ann\r\n"};
+      m.ModeCallsFail = true;
+    });
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Events.find('r') == std::string::npos, c.Code != 0) << run.Events;
+  }
+  EXPECT_EQ(RunProgram({"-q"}, [](fake::State& m) { m.ModeCallsFail = true; }).Err,
+            "Quillet: hide the typing on console input device: Input/output error\r\n");
+}
+
+// ---- After the line ---------------------------------------------------------------
+
+// A pasted second line stays in the console's input after a shown read (the
+// next program reads it, as a person would expect), but not after a hidden
+// one: it could be the rest of a password.
+TEST(LineInputTest, WhatFollowsAHiddenLineIsDiscardedAShownLineKeepsIt) {
+  RunProgram({"-p", "P: ", "-q"}, {"s3cret\r\n", "dir\r\n"});
+  EXPECT_EQ(fake::Machine().NextChunk, 2u) << "nothing left for the next program";
+  EXPECT_EQ(fake::Machine().ConsoleInput[1], std::string(5, '\0')) << "and wiped";
+  RunProgram({"-p", "P: "}, {"Ann\r\n", "dir\r\n"});
+  EXPECT_EQ(fake::Machine().NextChunk, 1u);
+}
+
+// A line that the output code page cannot carry unchanged never reaches the
+// script: not even the part read before the character.
+TEST(LineInputTest, ALineTheCodePageCannotCarryEndsWith217AndNothingOnStandardOutput) {
+  ProgramRun run = RunProgram({"-p", "P: ", "-q"}, [](fake::State& m) {
+    m.ConsoleInput = {"pass", "word\r\n"};
+    m.UnrepresentableChunk = 1;
+    m.OutputCodePage = 850;
+  });
+  EXPECT_EQ(run.Code, 217);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err,
+            "Quillet: write the line in code page 850: it holds a character that this code page "
+            "lacks; switch the console to UTF-8 with \"chcp 65001\" and run again\r\n");
+  EXPECT_EQ(run.Console, "P: ") << "no backspaces: the line was never handed over";
+  EXPECT_FALSE(run.EchoOffAtEnd);
 }
 
 }  // namespace
