@@ -21,10 +21,11 @@ inline constexpr std::string_view kDescription = QUILLET_DESCRIPTION;
 // Every option of the table, in its order: look up, then keep the result
 // where the row says.
 void LookUpOptions() {
-  for (const TOptionRow& row : kOptionTable) {
+  StartOptionTexts();
+  for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
     TFindParamRec result;
-    LookUpOption(row, result);
-    if (row.Result != nullptr) *row.Result = std::move(result);
+    LookUpPreparedOption(row, result);
+    if (kOptionTable[row].Result != nullptr) *kOptionTable[row].Result = std::move(result);
   }
 }
 

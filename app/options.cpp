@@ -18,3 +18,17 @@ void LookUpOption(const TOptionRow& row, TFindParamRec& result) {
       break;
   }
 }
+
+void StartOptionTexts() {
+  KnownKeywords = std::string_view(kOptionKeywords);
+  InfoSwitchList = std::string_view(kOptionInfoSwitches);
+}
+
+void LookUpPreparedOption(std::size_t row, TFindParamRec& result) {
+  // FindSwitch, FindBoolSwitch or FindValueParam over the whole list, less
+  // their first step (collecting the keywords).
+  const TOptionRow& option = kOptionTable[row];
+  const std::uint32_t valueCount = option.Kind == LookupKind::Switch ? 0 : 1;
+  FindParamWithKeywords(result, ParamList, kOptionKeywordLists[row].View(), -1, -1, valueCount, 0);
+  if (option.Flag != nullptr) *option.Flag = result.Found;
+}

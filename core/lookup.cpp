@@ -1,7 +1,7 @@
 // Option lookup: an argument is compared with every written form of every
 // keyword of a list, and the lookup marks in the argument list what it claimed.
-#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/params.h"
@@ -10,20 +10,6 @@
 namespace {
 
 constexpr std::size_t kMaxAttachedValue = 999;
-
-// One written form, with the two texts that begin an attached value.
-struct TForm {
-  std::string Plain;
-  std::string Colon;
-  std::string Equals;
-};
-
-// The forms of one keyword, built once per lookup so that the scan over the
-// arguments does nothing but compare.
-struct TKeywordForms {
-  std::array<TForm, 3> Forms;
-  std::size_t Count = 0;
-};
 
 struct TFormMatch {
   bool Matched = false;
@@ -34,75 +20,80 @@ struct TFormMatch {
 
 bool AttachedValuesAccepted() { return ParamSyntaxMode == 2 || ParamSyntaxMode == 3; }
 
-TKeywordForms BuildForms(std::string_view keyword) {
-  TKeywordForms built;
-  for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
-    TForm& form = built.Forms[built.Count++];
-    form.Plain.append(prefix).append(keyword);
-    form.Colon = form.Plain + ':';
-    form.Equals = form.Plain + '=';
+// Whether `text` is the form prefix + keyword + suffix (suffix 0: none), by
+// the comparison of option matching. Where that comparison is ASCII the parts
+// are compared in place; otherwise the form is written into `form` and the
+// platform compares the whole texts.
+bool IsForm(std::string_view text, std::string_view prefix, std::string_view keyword, char suffix,
+            std::string& form) {
+  const std::size_t size = prefix.size() + keyword.size() + (suffix != 0 ? 1 : 0);
+  if (plat::kTextEqualIsAscii) {
+    if (text.size() != size) return false;
+    if (suffix != 0 && text.back() != suffix) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k)
+      if (AsciiLower(text[k]) != AsciiLower(prefix[k])) return false;
+    for (std::size_t k = 0; k < keyword.size(); ++k)
+      if (AsciiLower(text[prefix.size() + k]) != AsciiLower(keyword[k])) return false;
+    return true;
   }
-  return built;
-}
-
-// The forms of every keyword of a list, with what an ASCII comparison needs
-// to rule arguments out: the lengths of the forms that begin with each byte.
-struct TListForms {
-  std::vector<TKeywordForms> Keywords;
-  std::array<std::uint64_t, 256> Lengths{};  // bit n: a form of n bytes (n < 64)
-  std::size_t Longest = 0;
-};
-
-TListForms BuildListForms(std::string_view keywords) {
-  TListForms all;
-  ForEachKeyword(keywords, [&all](std::string_view keyword) {
-    all.Keywords.push_back(BuildForms(keyword));
-    const TKeywordForms& built = all.Keywords.back();
-    for (std::size_t f = 0; f < built.Count; ++f) {
-      const std::string& form = built.Forms[f].Plain;
-      std::uint64_t& lengths = all.Lengths[static_cast<unsigned char>(AsciiLower(form[0]))];
-      lengths |= form.size() < 64 ? std::uint64_t{1} << form.size() : 1;
-      all.Longest = std::max(all.Longest, form.size());
-    }
-  });
-  return all;
-}
-
-// Where the comparison is ASCII, an argument can match a form only when it
-// begins with the form's first byte and is as long as the form, or has ":" or
-// "=" right after the form's length; most arguments are ruled out here at once.
-// (A form of 64 bytes or more marks its first byte with bit 0, and then only
-// the first byte is tested.)
-bool MayMatch(const TListForms& forms, std::string_view argument) {
-  if (!plat::kTextEqualIsAscii) return true;
-  if (argument.empty()) return false;
-  const std::uint64_t lengths = forms.Lengths[static_cast<unsigned char>(AsciiLower(argument[0]))];
-  if (lengths == 0) return false;
-  if (forms.Longest >= 64) return true;
-  if (argument.size() < 64 && (lengths >> argument.size() & 1) != 0) return true;
-  const std::size_t end = std::min(argument.size(), forms.Longest + 1);
-  for (std::size_t n = 1; n < end; ++n)
-    if ((argument[n] == ':' || argument[n] == '=') && (lengths >> n & 1) != 0) return true;
-  return false;
+  form.assign(prefix).append(keyword);
+  if (suffix != 0) form += suffix;
+  return plat::TextEqualNoCase(text, form);
 }
 
 // The forms are tried in order; an attached value is looked for only after
 // the form itself failed, and the first match of either kind decides.
-TFormMatch MatchForms(const TKeywordForms& keyword, std::string_view argument,
-                      bool attachedAccepted) {
-  for (std::size_t f = 0; f < keyword.Count; ++f) {
-    const TForm& form = keyword.Forms[f];
-    if (OptionTextEqual(argument, form.Plain)) return {true, false, argument, {}};
+TFormMatch MatchForms(std::string_view keyword, std::string_view argument, bool attachedAccepted,
+                      std::string& form) {
+  for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
+    if (IsForm(argument, prefix, keyword, 0, form)) return {true, false, argument, {}};
     if (!attachedAccepted) continue;
-    const std::size_t n = form.Plain.size() + 1;
+    const std::size_t n = prefix.size() + keyword.size() + 1;
     const std::string_view head = argument.substr(0, n);
-    if (OptionTextEqual(head, form.Colon) || OptionTextEqual(head, form.Equals)) {
+    if (IsForm(head, prefix, keyword, ':', form) || IsForm(head, prefix, keyword, '=', form)) {
       const std::string_view value =
           n < argument.size() ? argument.substr(n, kMaxAttachedValue) : std::string_view{};
       return {true, true, argument.substr(0, n - 1), value};
     }
   }
   return {};
+}
+
+// Where the comparison is ASCII, every form begins with "/", "-" or (in the
+// syntax modes with bare symbol keywords) a symbol keyword: an argument that
+// begins with none of them matches no keyword at all.
+bool MayMatchAny(std::string_view argument) {
+  if (!plat::kTextEqualIsAscii) return true;
+  if (argument.empty()) return false;
+  const char first = argument.front();
+  if (first == '/' || first == '-') return true;
+  return (ParamSyntaxMode == 1 || ParamSyntaxMode == 3) &&
+         kSymbolKeyChars.find(first) != std::string_view::npos;
+}
+
+// The keywords of a list, split once per lookup: most lists have a few, and
+// these stay on the stack.
+struct TKeywordSplit {
+  std::array<std::string_view, 16> Few;
+  std::vector<std::string_view> Many;
+  std::size_t Count = 0;
+};
+
+void SplitKeywords(std::string_view keywords, TKeywordSplit& split) {
+  ForEachKeyword(keywords, [&split](std::string_view keyword) {
+    if (split.Count < split.Few.size()) {
+      split.Few[split.Count] = keyword;
+    } else {
+      if (split.Many.empty()) split.Many.assign(split.Few.begin(), split.Few.end());
+      split.Many.push_back(keyword);
+    }
+    ++split.Count;
+  });
+}
+
+std::span<const std::string_view> Keywords(const TKeywordSplit& split) {
+  if (!split.Many.empty()) return split.Many;
+  return std::span<const std::string_view>(split.Few).first(split.Count);
 }
 
 void MarkIncomplete(TParamStatusRec& entry) {
@@ -156,7 +147,8 @@ void RangeOf(std::int32_t index, std::int32_t rangeMode, std::int32_t& start,
 }  // namespace
 
 bool MatchKeyword(std::string_view keyword, std::string_view argument, TFindParamRec& match) {
-  const TFormMatch found = MatchForms(BuildForms(keyword), argument, AttachedValuesAccepted());
+  std::string form;
+  const TFormMatch found = MatchForms(keyword, argument, AttachedValuesAccepted(), form);
   // Built apart from `match`, which the argument text may belong to.
   TFindParamRec filled;
   if (found.Matched) {
@@ -175,7 +167,17 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
                std::uint32_t searchFlags, std::string_view defaultValue,
                std::string_view defaultValue2) {
   CollectKeywords(KnownKeywords, keywords);
+  TKeywordSplit split;
+  SplitKeywords(keywords, split);
+  FindParamWithKeywords(result, list, Keywords(split), stopIndex, startIndex, valueCount,
+                        searchFlags, defaultValue, defaultValue2);
+}
 
+void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
+                           std::span<const std::string_view> keywords, std::int32_t stopIndex,
+                           std::int32_t startIndex, std::uint32_t valueCount,
+                           std::uint32_t searchFlags, std::string_view defaultValue,
+                           std::string_view defaultValue2) {
   result.Reserved = false;
   result.Found = false;
   result.ValueAttached = false;
@@ -190,7 +192,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   const std::int32_t start = startIndex < 0 ? 0 : startIndex;
   if (stop < start) return;
 
-  const TListForms forms = BuildListForms(keywords);
+  std::string form;  // used where the platform compares whole texts
   const bool attachedAccepted = AttachedValuesAccepted();
   const bool firstRequired = (searchFlags & (kBothValuesRequired | kFirstValueRequired)) != 0;
   const bool secondRequired = (searchFlags & kBothValuesRequired) != 0;
@@ -198,11 +200,11 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   for (std::int32_t i = start;; ++i) {
     const auto at = static_cast<std::size_t>(i);
     TParamStatusRec& entry = list[at];
-    if (MayMatch(forms, entry.Text)) {
+    if (MayMatchAny(entry.Text)) {
       // The keywords in order, each also on an argument that an earlier one
       // matched; only an accepted attached value ends the argument at once.
-      for (const TKeywordForms& keyword : forms.Keywords) {
-        const TFormMatch match = MatchForms(keyword, entry.Text, attachedAccepted);
+      for (std::string_view keyword : keywords) {
+        const TFormMatch match = MatchForms(keyword, entry.Text, attachedAccepted, form);
         if (!match.Matched) continue;
         entry.Status = kStatusOption;
         entry.IsOption = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,7 +30,7 @@ std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
 // Calls visit(piece) for each piece of a text split at runs of any of the
 // delimiters; empty pieces are dropped.
 template <typename Visit>
-void ForEachPiece(std::string_view text, std::string_view delimiters, Visit visit) {
+constexpr void ForEachPiece(std::string_view text, std::string_view delimiters, Visit visit) {
   std::size_t pos = 0;
   while ((pos = text.find_first_not_of(delimiters, pos)) != std::string_view::npos) {
     const std::size_t end = std::min(text.find_first_of(delimiters, pos), text.size());
@@ -40,8 +41,27 @@ void ForEachPiece(std::string_view text, std::string_view delimiters, Visit visi
 
 // Calls visit(word) for each keyword of a list split at kWordDelimiters.
 template <typename Visit>
-void ForEachKeyword(std::string_view keywords, Visit visit) {
+constexpr void ForEachKeyword(std::string_view keywords, Visit visit) {
   ForEachPiece(keywords, kWordDelimiters, visit);
+}
+
+// The keywords of a list split at kWordDelimiters, at most N of them, kept
+// in place: made at compile time for a list fixed when the program is built.
+template <std::size_t N>
+struct TKeywordArray {
+  std::array<std::string_view, N> Items{};
+  std::size_t Count = 0;
+  constexpr std::span<const std::string_view> View() const {
+    return std::span<const std::string_view>(Items).first(Count);
+  }
+};
+
+template <std::size_t N>
+constexpr TKeywordArray<N> SplitKeywordList(std::string_view keywords) {
+  TKeywordArray<N> split;
+  // Past N keywords the index is out of bounds, which stops a compile-time build.
+  ForEachKeyword(keywords, [&split](std::string_view keyword) { split.Items.at(split.Count++) = keyword; });
+  return split;
 }
 
 // The text comparison of option matching. Where the platform compares ASCII,
@@ -72,6 +92,15 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
                std::int32_t stopIndex, std::int32_t startIndex, std::uint32_t valueCount,
                std::uint32_t searchFlags, std::string_view defaultValue = {},
                std::string_view defaultValue2 = {});
+
+// FindParam after its first step, for a list whose words need not be added
+// to KnownKeywords (they are there already): `keywords` is the list split at
+// kWordDelimiters.
+void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
+                           std::span<const std::string_view> keywords, std::int32_t stopIndex,
+                           std::int32_t startIndex, std::uint32_t valueCount,
+                           std::uint32_t searchFlags, std::string_view defaultValue = {},
+                           std::string_view defaultValue2 = {});
 
 // rangeMode 0 searches from index to the end, 1 from the start through index.
 void FindSwitch(TFindParamRec& result, TParamStatusArray& list, std::string_view keywords,

@@ -28,7 +28,7 @@ struct Hit {
   std::string_view Option;
   std::int32_t Index;
   std::string Param;
-  std::string Value;
+  std::string Value = "";
   bool Found = true;
   bool Attached = false;
 };

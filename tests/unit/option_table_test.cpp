@@ -1,0 +1,98 @@
+// The texts that follow from the option table, built at compile time, against
+// the general operations that the lookups and the validation run.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "lookup_fixture.h"
+
+namespace {
+
+TEST(OptionTable, CompiledTextsAreWhatTheGeneralOperationsCollect) {
+  std::string keywords;
+  for (const TOptionRow& row : kOptionTable) CollectKeywords(keywords, row.Keywords);
+  EXPECT_EQ(std::string_view(kOptionKeywords), keywords);
+  std::string infoSwitches;
+  BuildInfoSwitches(infoSwitches, keywords, kInfoKeywordList);
+  EXPECT_EQ(std::string_view(kOptionInfoSwitches), infoSwitches);
+
+  // The driver starts from the compiled texts: collecting from the table
+  // again, as every lookup and validation does, must leave them as they are.
+  for (const TOptionRow& row : kOptionTable) CollectKeywords(keywords, row.Keywords);
+  BuildInfoSwitches(infoSwitches, keywords, kInfoKeywordList);
+  EXPECT_EQ(std::string_view(kOptionKeywords), keywords);
+  EXPECT_EQ(std::string_view(kOptionInfoSwitches), infoSwitches);
+
+  lookup_fixture::Start({});
+  (void)lookup_fixture::RunDriverLookups();  // only KnownKeywords matters
+  EXPECT_EQ(std::string_view(kOptionKeywords), KnownKeywords);
+}
+
+std::string Describe(const TFindParamRec& r) {
+  return std::to_string(r.Found) + std::to_string(r.ValueAttached) + " " +
+         std::to_string(r.ParamIndex) + " [" + r.Param + "] [" + r.Value + "] [" + r.Value2 + "]";
+}
+
+// What a run of lookups and validation leaves, as text.
+std::string Outcome(const lookup_fixture::DriverResults& results) {
+  std::string text = "known [" + KnownKeywords + "] info [" + InfoSwitchList + "] flags " +
+                     std::to_string(ErrorDelayEnabled) + std::to_string(AudibleErrorEnabled);
+  for (const TParamStatusRec& entry : ParamList)
+    text += " " + std::to_string(entry.Status) + std::to_string(entry.IsOption) +
+            std::to_string(entry.HasValue) + std::to_string(entry.ValueAttached);
+  for (const TFindParamRec& result : results) text += "\n" + Describe(result);
+  return text;
+}
+
+// Random command lines of option forms, values and words: the driver's
+// prepared lookups give what the general lookups of the rows give.
+TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
+  const char* const pieces[] = {"-p", "--PROMPT", "/q", "-Q:x", "--hide=", "-d", "/mask", "-h",
+                                "-?", "--??", "--h2", "-v", "--build", "-i", "-b", "--debug",
+                                "--error-delay", "--AUDIBLE-ERROR", "--version-only", "-x",
+                                "word", "", "a b", "-", "--", "/", "-p:", "--info:v"};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 400; ++round) {
+    lookup_fixture::Args args;
+    for (unsigned n = random() % 7; n > 0; --n) args.push_back(pieces[random() % std::size(pieces)]);
+
+    lookup_fixture::Start(args);
+    lookup_fixture::DriverResults general = lookup_fixture::RunDriverLookups();
+    ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
+    const std::string expected = Outcome(general);
+
+    lookup_fixture::Start(args);
+    lookup_fixture::DriverResults prepared;
+    StartOptionTexts();
+    for (std::size_t row = 0; row < kOptionTable.size(); ++row)
+      LookUpPreparedOption(row, prepared[row]);
+    ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
+    ASSERT_EQ(Outcome(prepared), expected) << "round " << round;
+  }
+}
+
+// Any keyword lists: a fixed text and a std::string collect the same.
+TEST(OptionTable, FixedTextCollectsAsAString) {
+  std::mt19937 random(20261212);
+  const std::string alphabet = "aAbB?-\" ,\t";
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    TFixedText<4096> fixed;
+    std::string info;
+    TFixedText<4096> fixedInfo;
+    for (int list = 0; list < 6; ++list) {
+      std::string keywords;
+      for (unsigned n = random() % 12; n > 0; --n) keywords += alphabet[random() % alphabet.size()];
+      CollectKeywords(text, keywords);
+      CollectKeywordsInto(fixed, keywords);
+      ASSERT_EQ(std::string_view(fixed), text) << "round " << round << ", list [" << keywords << "]";
+      BuildInfoSwitches(info, text, keywords);
+      BuildInfoSwitchesInto(fixedInfo, text, keywords);
+      ASSERT_EQ(std::string_view(fixedInfo), info) << "round " << round << ", list [" << keywords << "]";
+    }
+  }
+}
+
+}  // namespace
