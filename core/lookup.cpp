@@ -46,9 +46,15 @@ bool IsForm(std::string_view text, std::string_view prefix, std::string_view key
 TFormMatch MatchForms(std::string_view keyword, std::string_view argument, bool attachedAccepted,
                       std::string& form) {
   for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
+    const std::size_t n = prefix.size() + keyword.size() + 1;
+    // Where the comparison is ASCII, a form matches an argument of its own
+    // length, or one with ":" or "=" right after it: the rest need no test.
+    if (plat::kTextEqualIsAscii && argument.size() + 1 != n &&
+        !(attachedAccepted && argument.size() >= n &&
+          (argument[n - 1] == ':' || argument[n - 1] == '=')))
+      continue;
     if (IsForm(argument, prefix, keyword, 0, form)) return {true, false, argument, {}};
     if (!attachedAccepted) continue;
-    const std::size_t n = prefix.size() + keyword.size() + 1;
     const std::string_view head = argument.substr(0, n);
     if (IsForm(head, prefix, keyword, ':', form) || IsForm(head, prefix, keyword, '=', form)) {
       const std::string_view value =

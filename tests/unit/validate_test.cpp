@@ -344,6 +344,25 @@ TEST(UniqueList, AgreesWithThePlainDefinition) {
   }
 }
 
+TEST(UniqueList, AgreesWithThePlainDefinitionPastADirectSearch) {
+  // Long lists, whose search moves from the list text to an index of it on
+  // the way: numbers with few digits repeat inside and across items.
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 10; ++round) {
+    Args args;
+    for (int i = 0; i < 400; ++i) {
+      std::string arg = std::to_string(random() % 2000);
+      if (random() % 5 == 0) arg += random() % 2 ? " x" : "X";
+      args.push_back(arg);
+    }
+    Start(args);
+    TParamStatisticsRec s;
+    ValidateSyntax(s, ParamList, "", false, -1, -1);
+    ASSERT_GT(s.UniqueList.size(), 1000u);
+    ASSERT_EQ(s.UniqueList, NaiveUniqueList(args)) << "round " << round;
+  }
+}
+
 // ---- The text operations ------------------------------------------------------
 
 TEST(ExpandSwitchForms, FormsInOrder) {
