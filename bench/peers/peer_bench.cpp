@@ -7,8 +7,14 @@
 // footprint slows whatever runs next. Ratios are taken pair by pair: a command's run against the
 // reference's run of the same round, then the median of those ratios.
 //
-// A second part starts quillet with thousands of invalid arguments and gives
-// the cost per argument of a run that rejects them (exit code 65).
+// Each command also runs once under valgrind's callgrind, which counts the
+// instructions it executes in user space: a figure that, unlike time, does
+// not move with the machine's load.
+//
+// A second part starts quillet with thousands of invalid arguments, each run
+// paired with one of a static program that does nothing with the same
+// arguments, and gives the cost per argument of a run that rejects them
+// (exit code 65).
 //
 // Usage: quillet_peer_bench [--rounds N] [--quillet PATH] [--reference PATH]
 //          [--bash PATH] [--python PATH] [--also NAME=PATH]... [--no-scale]
@@ -17,11 +23,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "pty_run.h"
 
@@ -34,6 +43,7 @@ struct TCommand {
   std::string Name;
   TRunPlan Plan;
   std::vector<TRunResult> Runs;  // one per round
+  double Instructions = 0;       // callgrind's count; 0: not counted
 };
 
 struct TSettings {
@@ -44,6 +54,8 @@ struct TSettings {
   std::string Bash = QUILLET_BENCH_BASH;
   std::string Python = QUILLET_BENCH_PYTHON;
   std::string Launcher = QUILLET_BENCH_LAUNCHER;
+  std::string Null = QUILLET_BENCH_NULL;
+  std::string Valgrind = QUILLET_BENCH_VALGRIND;  // empty: no instruction counts
   std::vector<std::pair<std::string, std::string>> Also;
 };
 
@@ -158,6 +170,27 @@ std::vector<double> PairedRatios(const TCommand& command, const TCommand& refere
   return ratios;
 }
 
+// The instructions that one run of the command executes in user space, as
+// callgrind counts them (0 when valgrind is missing or the run failed).
+double CountInstructions(const TSettings& settings, const TCommand& command) {
+  if (settings.Valgrind.empty()) return 0;
+  const std::string out =
+      "/tmp/quillet_peer_bench." + std::to_string(getpid()) + ".callgrind";
+  TRunPlan plan = command.Plan;
+  plan.Argv.insert(plan.Argv.begin(), {settings.Valgrind, "-q", "--tool=callgrind",
+                                       "--callgrind-out-file=" + out});
+  TRunResult run;
+  if (!RunOnPty(settings.Launcher, plan, run)) Abort(command.Name, run, "could not be run");
+  CheckHiddenRead(command, run);
+  std::ifstream file(out);
+  std::string line;
+  double total = 0;
+  while (std::getline(file, line))
+    if (line.rfind("totals:", 0) == 0) total = std::atof(line.c_str() + 7);
+  (void)std::remove(out.c_str());
+  return total;
+}
+
 double Wall(const TRunResult& r) { return r.WallSeconds; }
 double Cpu(const TRunResult& r) { return r.CpuSeconds; }
 double Rss(const TRunResult& r) { return static_cast<double>(r.MaxRssKiB); }
@@ -180,19 +213,24 @@ void RunHiddenReads(const TSettings& settings) {
     }
   }
 
+  for (TCommand& command : commands) command.Instructions = CountInstructions(settings, command);
+
   const TCommand& reference = commands.front();
   std::printf("Hidden read through a pseudo-terminal, %d interleaved rounds; medians, and\n"
-              "the median of the per-round ratios to the static C reference.\n\n",
+              "the median of the per-round ratios to the static C reference. Instructions:\n"
+              "user space, one run under callgrind.\n\n",
               settings.Rounds);
-  std::printf("| command | wall ms | CPU ms | peak RSS KiB | page faults | wall ratio | CPU ratio "
-              "| RSS ratio |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| command | wall ms | CPU ms | peak RSS KiB | page faults | instructions "
+              "| wall ratio | CPU ratio | RSS ratio | instructions ratio |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const TCommand& c : commands) {
-    std::printf("| %s | %.3f | %.3f | %.0f | %.0f | %.2f | %.2f | %.2f |\n", c.Name.c_str(),
-                Median(Each(c.Runs, Wall)) * 1e3, Median(Each(c.Runs, Cpu)) * 1e3,
-                Median(Each(c.Runs, Rss)), Median(Each(c.Runs, Faults)),
+    std::printf("| %s | %.3f | %.3f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n",
+                c.Name.c_str(), Median(Each(c.Runs, Wall)) * 1e3,
+                Median(Each(c.Runs, Cpu)) * 1e3, Median(Each(c.Runs, Rss)),
+                Median(Each(c.Runs, Faults)), c.Instructions,
                 Median(PairedRatios(c, reference, Wall)),
-                Median(PairedRatios(c, reference, Cpu)), Median(PairedRatios(c, reference, Rss)));
+                Median(PairedRatios(c, reference, Cpu)), Median(PairedRatios(c, reference, Rss)),
+                reference.Instructions > 0 ? c.Instructions / reference.Instructions : 0.0);
   }
 
   // The targets for quillet itself (the second command).
@@ -200,44 +238,97 @@ void RunHiddenReads(const TSettings& settings) {
   const double wall = Median(PairedRatios(quillet, reference, Wall));
   const double cpu = Median(PairedRatios(quillet, reference, Cpu));
   const double rss = Median(PairedRatios(quillet, reference, Rss));
+  const double instructions =
+      reference.Instructions > 0 ? quillet.Instructions / reference.Instructions : 0;
   bool fastest = true;
   for (std::size_t k = 2 + settings.Also.size(); k < n; ++k)
     fastest = fastest && Median(Each(quillet.Runs, Wall)) < Median(Each(commands[k].Runs, Wall));
   auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-  std::printf("\nquillet: wall %.2fx (target <= 1.10x) %s; CPU %.2fx (target <= 1.20x) %s; "
-              "peak RSS %.2fx (target within 10%%) %s; faster than every peer: %s\n\n",
-              wall, verdict(wall <= 1.10), cpu, verdict(cpu <= 1.20), rss,
-              verdict(rss <= 1.10 && rss >= 0.90), verdict(fastest));
+  std::printf("\nquillet: wall %.2fx (target <= 1.05x) %s; peak RSS %.2fx (target <= 1.10x) %s; "
+              "instructions %.2fx (target <= 1.5x) %s; CPU %.2fx; faster than every peer: %s\n\n",
+              wall, verdict(wall <= 1.05), rss, verdict(rss <= 1.10), instructions,
+              instructions > 0 ? verdict(instructions <= 1.5) : "not counted", cpu,
+              verdict(fastest));
+}
+
+// One argument-scale case: quillet and the null program given the same
+// arguments.
+struct TScaleCase {
+  std::string Name;
+  std::size_t Bytes = 0;  // of all arguments together
+  TCommand Quillet, Null;
+};
+
+TScaleCase ScaleCase(const TSettings& settings, const std::string& name,
+                     std::vector<std::string> arguments) {
+  TScaleCase c{name, 0, {"quillet", {{settings.Quillet}, "", false, ""}, {}},
+               {"null program", {{settings.Null}, "", false, ""}, {}}};
+  for (std::string& argument : arguments) {
+    c.Bytes += argument.size();
+    c.Quillet.Plan.Argv.push_back(argument);
+    c.Null.Plan.Argv.push_back(std::move(argument));
+  }
+  return c;
 }
 
 void RunArgumentScale(const TSettings& settings) {
-  const int sizes[] = {1000, 10000, 100000};
-  constexpr int kRounds = 5;
-  std::vector<TCommand> commands;
-  for (int size : sizes) {
-    TRunPlan plan{{settings.Quillet}, "", false, ""};
-    for (int i = 0; i < size; ++i) plan.Argv.push_back(std::string("x").append(std::to_string(i)));
-    commands.push_back({std::to_string(size), std::move(plan), {}});
+  constexpr int kRounds = 7;
+  std::vector<TScaleCase> cases;
+  for (int size : {1000, 10000, 100000}) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < size; ++i) arguments.push_back(std::string("x").append(std::to_string(i)));
+    cases.push_back(ScaleCase(settings, std::to_string(size), std::move(arguments)));
   }
+  // A million bytes of arguments: ten thousand distinct ones of 100 bytes.
+  std::vector<std::string> arguments;
+  for (int i = 0; i < 10000; ++i) {
+    std::string argument = std::to_string(i) + "y";
+    argument.resize(100, static_cast<char>('a' + i % 26));
+    arguments.push_back(std::move(argument));
+  }
+  cases.push_back(ScaleCase(settings, "10000 x 100 bytes", std::move(arguments)));
+
   for (int round = 0; round < kRounds; ++round) {
-    for (TCommand& command : commands) {
-      TRunResult run;
-      if (!RunOnPty(settings.Launcher, command.Plan, run)) Abort(command.Name, run, "could not be run");
-      if (!run.Exited || run.ExitCode != 65) Abort(command.Name, run, "did not exit with 65");
-      if (!run.Stdout.empty()) Abort(command.Name, run, "wrote to standard output");
-      command.Runs.push_back(std::move(run));
+    for (TScaleCase& c : cases) {
+      for (TCommand* command : {&c.Quillet, &c.Null}) {
+        TRunResult run;
+        if (!RunOnPty(settings.Launcher, command->Plan, run))
+          Abort(command->Name, run, "could not be run");
+        if (command == &c.Quillet) {
+          if (!run.Exited || run.ExitCode != 65) Abort(c.Name, run, "did not exit with 65");
+          if (!run.Stdout.empty()) Abort(c.Name, run, "wrote to standard output");
+        }
+        command->Runs.push_back(std::move(run));
+      }
     }
   }
-  std::printf("quillet with N invalid arguments (exit code 65), median of %d runs.\n\n", kRounds);
-  std::printf("| arguments | wall ms | CPU ms | peak RSS KiB | wall us/argument | stderr bytes |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|\n");
-  for (const TCommand& c : commands) {
-    const double wall = Median(Each(c.Runs, Wall));
-    std::printf("| %s | %.2f | %.2f | %.0f | %.3f | %zu |\n", c.Name.c_str(), wall * 1e3,
-                Median(Each(c.Runs, Cpu)) * 1e3, Median(Each(c.Runs, Rss)),
-                wall * 1e6 / static_cast<double>(c.Plan.Argv.size() - 1),
-                c.Runs.front().Stderr.size());
+  std::printf("quillet with N distinct invalid arguments (exit code 65) against a static program\n"
+              "that does nothing with the same arguments; medians of %d paired runs.\n\n",
+              kRounds);
+  std::printf("| arguments | bytes | quillet wall ms | null wall ms | wall ratio | quillet CPU ms "
+              "| peak RSS KiB | us/argument over null |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  double lowest = 0, highest = 0;
+  for (const TScaleCase& c : cases) {
+    const double wall = Median(Each(c.Quillet.Runs, Wall));
+    const double nullWall = Median(Each(c.Null.Runs, Wall));
+    const double perArgument =
+        (wall - nullWall) * 1e6 / static_cast<double>(c.Quillet.Plan.Argv.size() - 1);
+    if (c.Name.find(' ') == std::string::npos) {
+      lowest = lowest == 0 ? perArgument : std::min(lowest, perArgument);
+      highest = std::max(highest, perArgument);
+    }
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.0f | %.3f |\n", c.Name.c_str(),
+                c.Bytes, wall * 1e3, nullWall * 1e3, Median(PairedRatios(c.Quillet, c.Null, Wall)),
+                Median(Each(c.Quillet.Runs, Cpu)) * 1e3, Median(Each(c.Quillet.Runs, Rss)),
+                perArgument);
   }
+  const double ratio = Median(PairedRatios(cases[2].Quillet, cases[2].Null, Wall));
+  const double spread = lowest > 0 ? highest / lowest : 0;
+  std::printf("\n100,000 arguments: %.2fx the null program (target <= 2x) %s; cost per argument "
+              "from 1,000 to 100,000 within %.2fx (target <= 1.5x) %s\n",
+              ratio, ratio <= 2 ? "met" : "MISSED", spread,
+              spread > 0 && spread <= 1.5 ? "met" : "MISSED");
 }
 
 }  // namespace
