@@ -1,62 +1,144 @@
-// The console input device: one line read from the terminal, with the typing
-// hidden on request.
+// The console input device: one line read from the terminal with canonical
+// mode off and the program's own line editing, the typing hidden on request.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/posix/line_editor.h"
 #include "platform/posix/posix_io.h"
+#include "platform/posix/secret_memory.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace plat {
 
 namespace {
 
-int consoleIn = -1;
+// The read's modes: no canonical mode (no limit on the line's length, and
+// each byte as it comes), no echo from the terminal (the program shows a
+// visible line itself). ISIG and the input flags stay as they are.
+constexpr tcflag_t kClearedLocal = ICANON | ECHO | ECHONL;
 
-// How many characters the text shows as: UTF-8 continuation bytes add none.
-std::size_t CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 || byte > 0xBF) ++count;
+int consoleIn = -1;
+bool hiddenRead = false;
+std::string shownPrompt;  // written again after a return to the foreground
+posix::LineEditor editor;
+std::size_t handedOut = 0;  // bytes of the finished line given to the caller
+
+// Gives the terminal the read's modes, or ends the run: a read never begins
+// on a terminal that does not have them.
+void TakeTerminal() {
+  const posix::TakeFailure failure = posix::GuardTakeTerminal();
+  if (failure == posix::TakeFailure::None) return;
+  const char* what = hiddenRead ? "hide the typing on console input device /dev/tty"
+                                : "set the modes of console input device /dev/tty";
+  if (failure == posix::TakeFailure::Orphaned)
+    FailStream(what, std::string(std::strerror(EIO)) +
+                         " (the terminal belongs to another process group)");
+  if (errno != 0) posix::FailWithErrno(what);
+  FailStream(what, "the terminal did not keep the modes");
+}
+
+void ShowPrompt() {
+  if (shownPrompt.empty()) return;
+  ConsoleOutWrite(shownPrompt);
+  ConsoleOutFlush();
+}
+
+void Show(std::string& echo) {
+  if (echo.empty()) return;
+  ConsoleOutWrite(echo);
+  ConsoleOutFlush();
+  echo.clear();
+}
+
+// Back from a stop: the terminal is taken again and, since the screen has
+// moved on, the prompt and a visible line typed so far are shown anew.
+void Resume() {
+  TakeTerminal();
+  std::string echo = shownPrompt;
+  posix::EditReprint(editor, echo);
+  Show(echo);
+}
+
+// Reads and edits until the line is finished. A visible read takes one byte
+// per call, so that what follows its line end stays for the next reader; a
+// hidden read takes what is there, since the rest is discarded.
+void EditLine(char* buffer, std::size_t size) {
+  const std::size_t chunk = hiddenRead ? size : 1;
+  std::string echo;
+  while (editor.State == posix::EditState::Typing) {
+    ssize_t n = ::read(consoleIn, buffer, chunk);
+    if (n < 0) {
+      if (errno != EINTR) posix::FailTerminal("read from console input device /dev/tty", consoleIn);
+      if (posix::GuardTakeResumed()) Resume();
+      continue;
+    }
+    if (n == 0) {  // the terminal hung up
+      editor.State = posix::EditState::EndOfInput;
+      break;
+    }
+    for (ssize_t i = 0; i < n && editor.State == posix::EditState::Typing; ++i)
+      posix::EditByte(editor, static_cast<unsigned char>(buffer[i]), echo);
+    WipeMemory(buffer, static_cast<std::size_t>(n));
+    posix::GuardLiteralKeys(editor.Literal);
+    Show(echo);
   }
-  return count;
+  posix::GuardLiteralKeys(false);
 }
 
 }  // namespace
 
 void OpenConsoleIn() {
   consoleIn = posix::OpenTerminal(O_RDWR);
-  if (consoleIn < 0) posix::FailWithErrno("open console input device");
+  if (consoleIn < 0) posix::FailTerminal("open console input device /dev/tty");
 }
 
 void BeginLineRead(std::string_view prompt, bool hidden) {
-  // ECHONL goes too, so that not even Enter shows. TCSANOW keeps what was
-  // typed ahead: it is the start of the line.
-  if (hidden) (void)posix::GuardEngage(consoleIn, ECHO | ECHONL, false, TCSANOW);
-  if (prompt.empty()) return;
-  ConsoleOutWrite(prompt);
-  ConsoleOutFlush();
+  hiddenRead = hidden;
+  shownPrompt.assign(prompt);
+  handedOut = 0;
+  if (hidden) posix::KeepSecretsInProcess();
+  if (!posix::GuardEngage(consoleIn, kClearedLocal, true, TCSANOW))
+    posix::FailWithErrno(hidden ? "hide the typing on console input device /dev/tty"
+                                : "set the modes of console input device /dev/tty");
+  TakeTerminal();
+  const termios& own = posix::GuardSavedModes();
+  posix::EditStart(editor, posix::KeysOf(own, !hidden, prompt));
+  posix::GuardEchoSignalKeys(!hidden && (own.c_lflag & ECHO) != 0);
+  ShowPrompt();
 }
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
-  while (true) {
-    ssize_t n = ::read(consoleIn, buffer, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) posix::FailWithErrno("read from console input device");
+  if (size == 0) return 0;
+  posix::LockMemory(buffer, size);
+  if (editor.State == posix::EditState::Typing) EditLine(buffer, size);
+  const std::size_t left = editor.Line.Size - handedOut;
+  const std::size_t n = left < size ? left : size;
+  std::memcpy(buffer, editor.Line.Data + handedOut, n);
+  handedOut += n;
+  if (handedOut == editor.Line.Size) {
+    posix::SecretFree(editor.Line);
+    handedOut = 0;
   }
+  return n;
 }
 
-void EndLineRead() { posix::GuardRelease(TCSANOW); }
+void EndLineRead() {
+  posix::SecretFree(editor.Line);
+  handedOut = 0;
+  // After a hidden read, whatever was typed after the line (a pasted second
+  // line, say) is discarded: it must not reach the shell.
+  posix::GuardRelease(hiddenRead ? TCSAFLUSH : TCSANOW);
+}
 
-void MarkHiddenLineEnd(std::string_view prompt) {
-  const std::size_t count = CharCount(prompt);
-  if (count == 0) return;
-  ConsoleOutWrite(std::string(count, '\b'));
+void MarkHiddenLineEnd(std::string_view) {
+  // The Enter that echo would have shown.
+  ConsoleOutWrite("\n");
   ConsoleOutFlush();
 }
 

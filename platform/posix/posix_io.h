@@ -18,6 +18,11 @@ void WriteAll(int fd, std::string_view bytes, std::string_view what);
 // Ends the run through FailStream(what, the text of errno).
 [[noreturn]] void FailWithErrno(std::string_view what);
 
+// The same for an operation on /dev/tty, with what the error means there:
+// no controlling terminal (ENXIO), or a terminal that belongs to another
+// process group (EIO while the terminal `fd` has another foreground).
+[[noreturn]] void FailTerminal(std::string_view what, int fd = -1);
+
 // Argument 0 (the program file's full path), for the diagnostic's name.
 const char* ProgramFile();
 

@@ -1,5 +1,6 @@
 // Standard streams, the console devices, and the ways the process ends.
 #include <fcntl.h>
+#include <termios.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -31,6 +32,18 @@ int exitCode = 0;
 namespace posix {
 
 void FailWithErrno(std::string_view what) { FailStream(what, std::strerror(errno)); }
+
+void FailTerminal(std::string_view what, int fd) {
+  const int error = errno;
+  std::string reason = std::strerror(error);
+  if (error == ENXIO) reason += " (no controlling terminal)";
+  if (error == EIO && fd >= 0) {
+    const pid_t foreground = ::tcgetpgrp(fd);
+    if (foreground > 0 && foreground != ::getpgrp())
+      reason += " (the terminal belongs to another process group)";
+  }
+  FailStream(what, reason);
+}
 
 int OpenTerminal(int flags) {
   int fd = ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC);
@@ -65,7 +78,7 @@ void WriteStd(StdStream stream, std::string_view bytes) {
 
 void OpenConsoleOut() {
   consoleOut = posix::OpenTerminal(O_WRONLY);
-  if (consoleOut < 0) posix::FailWithErrno("open console output device");
+  if (consoleOut < 0) posix::FailTerminal("open console output device /dev/tty");
   consoleOutUsed = 0;
 }
 

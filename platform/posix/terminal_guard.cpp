@@ -9,23 +9,53 @@ namespace plat::posix {
 
 namespace {
 
-// The signals the guard answers. All of them are blocked while one of its
-// handlers runs, so that the handlers never interleave.
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
-constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
+enum class Answer { None, End, Stop, Continue };
+
+// What the guard does on `signal`: every catchable signal whose default
+// action ends the process ends it (after the restore); the four job-control
+// stops stop it; SIGCONT applies the modes again. Signals whose default is
+// to be ignored, and those the C library keeps for itself (between the
+// classic ones and SIGRTMIN), are left alone.
+Answer AnswerOf(int signal) {
+  switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return Answer::None;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return Answer::Stop;
+    case SIGCONT:
+      return Answer::Continue;
+    default:
+      break;
+  }
+  if (signal < 32 || (signal >= SIGRTMIN && signal <= SIGRTMAX)) return Answer::End;
+  return Answer::None;
+}
 
 struct GuardState {
   int Fd = -1;
   termios Saved{};  // the modes to put back
   tcflag_t ClearLocal = 0;
   bool SingleKeys = false;
-  volatile sig_atomic_t Engaged = 0;  // the program wants its own modes
-  volatile sig_atomic_t Applied = 0;  // the terminal has them now
-  struct sigaction Previous[kHandledCount] = {};
-  bool Installed[kHandledCount] = {};
+  volatile sig_atomic_t Engaged = 0;   // the program wants its own modes
+  volatile sig_atomic_t Applied = 0;   // the terminal has them now
+  volatile sig_atomic_t Literal = 0;   // signal keys off for one byte
+  volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
+  volatile sig_atomic_t Resumed = 0;   // SIGCONT came
+  struct sigaction Previous[NSIG] = {};
+  bool Installed[NSIG] = {};
 };
 
 GuardState guard;
+
+// The handlers run here, so that a fault from a stack overflow can still
+// put the terminal back.
+alignas(16) char alternateStack[64 * 1024];
 
 sigset_t SetOf(int signal) {
   sigset_t set;
@@ -34,10 +64,9 @@ sigset_t SetOf(int signal) {
   return set;
 }
 
-sigset_t HandledSet() {
+sigset_t AllSignals() {
   sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kHandled) sigaddset(&set, signal);
+  sigfillset(&set);
   return set;
 }
 
@@ -46,6 +75,28 @@ int SetModes(const termios& modes, int action) {
   do result = ::tcsetattr(guard.Fd, action, &modes);
   while (result < 0 && errno == EINTR);
   return result;
+}
+
+termios Changed(termios modes) {
+  modes.c_lflag &= ~guard.ClearLocal;
+  if (guard.SingleKeys) {
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+  }
+  if (guard.Literal) {
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
+  return modes;
+}
+
+// Whether the terminal holds the guard's modes.
+bool Holds() {
+  termios now;
+  if (::tcgetattr(guard.Fd, &now) < 0) return false;
+  if ((now.c_lflag & guard.ClearLocal) != 0) return false;
+  return !guard.SingleKeys || (now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0);
 }
 
 // Gives the terminal the program's modes, unless it has them or the process
@@ -59,14 +110,8 @@ void Apply(int action) {
   if (::tcgetpgrp(guard.Fd) != ::getpgrp()) return;
   termios found;
   if (::tcgetattr(guard.Fd, &found) < 0) return;
-  termios changed = found;
-  changed.c_lflag &= ~guard.ClearLocal;
-  if (guard.SingleKeys) {
-    changed.c_cc[VMIN] = 1;
-    changed.c_cc[VTIME] = 0;
-  }
   guard.Saved = found;
-  if (SetModes(changed, action) == 0) guard.Applied = 1;
+  if (SetModes(Changed(found), action) == 0) guard.Applied = 1;
 }
 
 // Puts the saved modes back. SIGTTOU is blocked meanwhile: a process moved to
@@ -80,6 +125,21 @@ void PutBack(int action) {
   (void)SetModes(guard.Saved, action);
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
   guard.Applied = 0;
+}
+
+// Shows a key that the terminal turned into `signal`, as ECHOCTL would.
+void EchoSignalKey(int signal, const siginfo_t* info) {
+  if (!guard.EchoKeys || info == nullptr || info->si_code != SI_KERNEL) return;
+  const int slot = signal == SIGINT ? VINTR : signal == SIGQUIT ? VQUIT : signal == SIGTSTP ? VSUSP : -1;
+  if (slot < 0) return;
+  const unsigned char key = guard.Saved.c_cc[slot];
+  if (key == _POSIX_VDISABLE) return;
+  char shown[2] = {'^', static_cast<char>(key ^ 0x40)};
+  if (key >= 0x20 && key != 0x7f) {
+    (void)::write(guard.Fd, &key, 1);  // only shown: nothing depends on it
+    return;
+  }
+  (void)::write(guard.Fd, shown, sizeof shown);
 }
 
 void SetDefaultAction(int signal) {
@@ -97,44 +157,56 @@ void RaiseDefault(int signal) {
   (void)::raise(signal);  // cannot fail for a valid signal
 }
 
-void OnEnd(int signal) {
+void OnEnd(int signal, siginfo_t* info, void*) {
+  EchoSignalKey(signal, info);
   PutBack(TCSANOW);
   RaiseDefault(signal);
   ::_exit(128 + signal);  // not reached: the default action ends the process
 }
 
-void OnContinue(int) {
+void OnContinue(int, siginfo_t*, void*) {
   int savedErrno = errno;
+  guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
 }
 
-void Install(int index);
+void Install(int signal);
 
-void OnStop(int) {
+void OnStop(int signal, siginfo_t* info, void*) {
   int savedErrno = errno;
+  EchoSignalKey(signal, info);
   PutBack(TCSANOW);
-  RaiseDefault(SIGTSTP);
+  RaiseDefault(signal);
   // Back after SIGCONT, or at once when the kernel discarded the stop (a
   // process group that no shell watches). The handler is made ours again
-  // with SIGTSTP blocked, so that a second Ctrl+Z waits for this one.
-  sigset_t set = SetOf(SIGTSTP);
+  // with the signal blocked, so that a second stop waits for this one.
+  sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  for (int i = 0; i < kHandledCount; ++i)
-    if (kHandled[i] == SIGTSTP) Install(i);
+  Install(signal);
   Apply(TCSANOW);
   errno = savedErrno;
 }
 
-void Install(int index) {
-  int signal = kHandled[index];
+void Install(int signal) {
   struct sigaction action {};
-  action.sa_handler = signal == SIGTSTP ? OnStop : signal == SIGCONT ? OnContinue : OnEnd;
-  action.sa_mask = HandledSet();
-  // The read of the line goes on after Ctrl+Z and the return to the
-  // foreground.
-  action.sa_flags = SA_RESTART;
+  const Answer answer = AnswerOf(signal);
+  action.sa_sigaction = answer == Answer::Stop ? OnStop : answer == Answer::Continue ? OnContinue : OnEnd;
+  action.sa_mask = AllSignals();
+  // No SA_RESTART: a read interrupted by a stop and a return to the
+  // foreground comes back with EINTR, so that the reader can take the
+  // terminal again and show its prompt anew.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   (void)::sigaction(signal, &action, nullptr);  // cannot fail for these signals
+}
+
+void InstallAlternateStack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t mine{};
+  mine.ss_sp = alternateStack;
+  mine.ss_size = sizeof alternateStack;
+  (void)::sigaltstack(&mine, nullptr);  // without it, handlers run on the normal stack
 }
 
 }  // namespace
@@ -143,36 +215,108 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   termios probe;
   if (fd < 0 || ::tcgetattr(fd, &probe) < 0) return false;
   if (guard.Engaged) GuardRelease(TCSANOW);
+  InstallAlternateStack();
 
-  sigset_t handled = HandledSet(), before;
-  (void)::sigprocmask(SIG_BLOCK, &handled, &before);  // cannot fail with valid arguments
+  sigset_t all = AllSignals(), before;
+  (void)::sigprocmask(SIG_BLOCK, &all, &before);  // cannot fail with valid arguments
   guard.Fd = fd;
   guard.ClearLocal = clearLocal;
   guard.SingleKeys = singleKeys;
+  guard.Saved = probe;
   guard.Applied = 0;
+  guard.Literal = 0;
+  guard.EchoKeys = 0;
+  guard.Resumed = 0;
   guard.Engaged = 1;
-  for (int i = 0; i < kHandledCount; ++i) {
-    (void)::sigaction(kHandled[i], nullptr, &guard.Previous[i]);  // only reads
+  for (int signal = 1; signal < NSIG; ++signal) {
+    guard.Installed[signal] = false;
+    if (AnswerOf(signal) == Answer::None) continue;
+    if (::sigaction(signal, nullptr, &guard.Previous[signal]) < 0) continue;
     // A signal the caller had ignored (nohup, a shell without job control)
     // stays ignored; SIGCONT resumes the process whatever its handler.
-    guard.Installed[i] = kHandled[i] == SIGCONT || guard.Previous[i].sa_handler != SIG_IGN;
-    if (guard.Installed[i]) Install(i);
+    guard.Installed[signal] =
+        signal == SIGCONT || guard.Previous[signal].sa_handler != SIG_IGN;
+    if (guard.Installed[signal]) Install(signal);
   }
   Apply(action);
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
   return true;
 }
 
+TakeFailure GuardTakeTerminal() {
+  while (true) {
+    // Setting the modes the terminal already has is a change in the eyes of
+    // job control: from the background it stops the process with SIGTTOU
+    // and is made again once the process is continued, until it is in the
+    // foreground; in an orphaned process group it fails with EIO. The
+    // caller's handling of SIGTTOU (ignored, or blocked) would let it pass.
+    termios current;
+    if (::tcgetattr(guard.Fd, &current) < 0) return TakeFailure::Refused;
+    struct sigaction stopAction {}, previousAction;
+    stopAction.sa_handler = SIG_DFL;
+    sigemptyset(&stopAction.sa_mask);
+    sigset_t ttou = SetOf(SIGTTOU), before;
+    (void)::sigaction(SIGTTOU, &stopAction, &previousAction);
+    (void)::sigprocmask(SIG_UNBLOCK, &ttou, &before);
+    const int result = ::tcsetattr(guard.Fd, TCSANOW, &current);
+    const int error = errno;
+    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+    (void)::sigaction(SIGTTOU, &previousAction, nullptr);
+    if (result < 0 && error == EINTR) continue;
+    if (result < 0) {
+      errno = error;
+      return error == EIO && ::tcgetpgrp(guard.Fd) != ::getpgrp() ? TakeFailure::Orphaned
+                                                                   : TakeFailure::Refused;
+    }
+
+    sigset_t all = AllSignals();
+    (void)::sigprocmask(SIG_BLOCK, &all, &before);
+    const bool foreground = ::tcgetpgrp(guard.Fd) == ::getpgrp();
+    Apply(TCSANOW);
+    const int applyError = errno;
+    const bool holds = foreground && guard.Applied && Holds();
+    const bool refused = foreground && !holds;
+    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (holds) return TakeFailure::None;
+    if (refused) {
+      errno = guard.Applied ? 0 : applyError;
+      return TakeFailure::Refused;
+    }
+    // The foreground moved on meanwhile: the next round stops again.
+  }
+}
+
+const termios& GuardSavedModes() { return guard.Saved; }
+
+bool GuardTakeResumed() {
+  const bool resumed = guard.Resumed != 0;
+  guard.Resumed = 0;
+  return resumed;
+}
+
+void GuardLiteralKeys(bool literal) {
+  if ((guard.Literal != 0) == literal) return;
+  sigset_t all = AllSignals(), before;
+  (void)::sigprocmask(SIG_BLOCK, &all, &before);
+  guard.Literal = literal ? 1 : 0;
+  if (guard.Applied) (void)SetModes(Changed(guard.Saved), TCSANOW);  // a key stays a signal
+  (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void GuardEchoSignalKeys(bool echo) { guard.EchoKeys = echo ? 1 : 0; }
+
 void GuardRelease(int action) {
   if (!guard.Engaged) return;
-  sigset_t handled = HandledSet(), before;
-  (void)::sigprocmask(SIG_BLOCK, &handled, &before);
+  sigset_t all = AllSignals(), before;
+  (void)::sigprocmask(SIG_BLOCK, &all, &before);
   PutBack(action);
-  for (int i = 0; i < kHandledCount; ++i) {
-    if (guard.Installed[i]) (void)::sigaction(kHandled[i], &guard.Previous[i], nullptr);
-    guard.Installed[i] = false;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (guard.Installed[signal]) (void)::sigaction(signal, &guard.Previous[signal], nullptr);
+    guard.Installed[signal] = false;
   }
   guard.Engaged = 0;
+  guard.Literal = 0;
+  guard.EchoKeys = 0;
   // A signal that came meanwhile now meets the previous action, with the
   // modes already back.
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);

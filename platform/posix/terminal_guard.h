@@ -1,12 +1,15 @@
 // Temporary terminal modes that are always put back.
 //
-// While a guard is engaged the terminal has modes of the program's own (echo
-// off for a hidden read, single keys without echo for key polling). They are
-// put back when the guard is released, and also when the run ends early: on
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT the modes are restored before the
-// process ends by the same signal; Ctrl+Z (SIGTSTP) restores them before the
-// process stops, and SIGCONT applies them again once the process is back in
-// the foreground; a failed stream operation restores them before exit 217.
+// While a guard is engaged the terminal has modes of the program's own (the
+// line read's: no canonical mode, no echo; key polling's: single keys
+// without echo). They are put back when the guard is released, and also when
+// the run ends early: every catchable signal whose default action ends the
+// process (SIGINT, SIGTERM, SIGALRM, SIGUSR1, the real-time signals, the
+// faults and the rest) restores them before the process ends by that same
+// signal; a stop (Ctrl+Z, or a terminal access from the background) restores
+// them before the process stops, and SIGCONT applies them again once the
+// process is back in the foreground; a failed stream operation restores them
+// before exit 217.
 //
 // All of it lives in plain static storage that is set before the handlers
 // are installed, so the handlers only read it and make async-signal-safe
@@ -19,10 +22,41 @@ namespace plat::posix {
 
 // Saves the modes of the terminal `fd`, clears `clearLocal` in its local
 // flags (with `singleKeys`, reads also return each byte at once: VMIN 1,
-// VTIME 0), applies them with `action` (TCSANOW, or TCSAFLUSH to discard
-// pending input too) and installs the handlers. Returns false, changing
-// nothing, when `fd` is not a terminal. Failures are otherwise silent.
+// VTIME 0), installs the handlers and, when the process is in the terminal's
+// foreground, applies the modes with `action` (TCSANOW, or TCSAFLUSH to
+// discard pending input too). Returns false, changing nothing, when `fd` is
+// not a terminal. Failures are otherwise silent.
 bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action);
+
+// What GuardTakeTerminal() found when it could not give the terminal the
+// guard's modes.
+enum class TakeFailure {
+  None,
+  Orphaned,  // background, and no job-control shell can bring it back (EIO)
+  Refused,   // the terminal refused the modes (errno set) or did not keep them
+};
+
+// Makes sure the terminal has the guard's modes before the caller uses it.
+// From the background the process stops as a job that needs the terminal
+// (SIGTTOU, whatever the caller had set for it) and goes on once it is
+// continued in the foreground. The modes are then applied and read back.
+TakeFailure GuardTakeTerminal();
+
+// The modes the terminal had when the guard was engaged (or when the process
+// last came back to the foreground).
+const termios& GuardSavedModes();
+
+// Whether SIGCONT came since the last call: the screen may have moved on.
+bool GuardTakeResumed();
+
+// While `literal` is true the terminal's signal keys (VINTR, VQUIT, VSUSP)
+// are switched off, so that the next key typed reaches the read as a byte.
+void GuardLiteralKeys(bool literal);
+
+// With `echo`, a signal key that ends or stops the run while the guard is
+// engaged shows on the terminal as the terminal's own echo would show it
+// (^C).
+void GuardEchoSignalKeys(bool echo);
 
 // Puts the saved modes back with `action` and removes the handlers. Nothing
 // happens when no guard is engaged.

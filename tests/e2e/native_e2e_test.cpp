@@ -17,14 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "pty.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
+using namespace e2e;
 
-const std::string kExe = QUILLET_EXE;
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -184,62 +183,6 @@ const std::string kMissing =
 
 // ---- Running it ----------------------------------------------------------------
 
-struct Result {
-  pty::Outcome Outcome;
-  std::string Terminal, Stdout, Stderr;
-  termios Modes{};  // after the end
-};
-
-bool Echoes(const termios& modes) { return (modes.c_lflag & ECHO) != 0; }
-bool LineMode(const termios& modes) { return (modes.c_lflag & ICANON) != 0; }
-
-pty::Options WithArgs(std::vector<std::string> args, pty::Options options = {}) {
-  options.Argv = {kExe};
-  options.Argv.insert(options.Argv.end(), args.begin(), args.end());
-  return options;
-}
-
-Result Finish(pty::Session& session, std::chrono::milliseconds timeout = 30s) {
-  Result r;
-  r.Outcome = pty::Wait(session, timeout);
-  r.Terminal = session.Terminal;
-  r.Stdout = session.Stdout;
-  r.Stderr = session.Stderr;
-  r.Modes = pty::TerminalModes(session);
-  return r;
-}
-
-// Runs it with nothing typed.
-Result RunToEnd(const pty::Options& options) {
-  pty::Session session;
-  std::string error;
-  if (!pty::Start(session, options, &error)) {
-    ADD_FAILURE() << "cannot start: " << error;
-    return {};
-  }
-  return Finish(session);
-}
-
-// A fresh directory, removed at the end of the test.
-struct TempDir {
-  fs::path Path;
-  TempDir() {
-    char pattern[] = "/tmp/quillet-e2e-XXXXXX";
-    if (::mkdtemp(pattern)) Path = fs::canonical(pattern);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(Path, ignored);  // best effort: /tmp is cleaned anyway
-  }
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The program's directory as the report shows it.
 std::string ProgramDirectory() { return QuoteIfSpaced(fs::canonical(kExe).parent_path()); }
 
@@ -254,20 +197,10 @@ const BuildFacts& Facts() {
   return facts;
 }
 
-// Waits until the terminal's modes satisfy `wanted`.
-template <typename Wanted>
-bool WaitForModes(pty::Session& session, Wanted wanted, std::chrono::milliseconds timeout = 10s) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!wanted(pty::TerminalModes(session))) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    pty::Collect(session, 10ms);
-  }
-  return true;
-}
 
 // ---- The line input ------------------------------------------------------------
 
-TEST(LineInput, HiddenReadHandsOverExactlyTheSecretAndEchoesAgainAfterwards) {
+TEST(LineInput, HiddenReadHandsOverExactlyTheSecretAndEndsTheLineOnTheTerminal) {
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, WithArgs({"-p", "Enter the password: ", "-q"})));
   ASSERT_TRUE(pty::WaitForTerminal(session, "Enter the password: "));
@@ -277,10 +210,23 @@ TEST(LineInput, HiddenReadHandsOverExactlyTheSecretAndEchoesAgainAfterwards) {
 
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
   EXPECT_EQ(r.Stdout, "s3cr3t pass\n");
-  EXPECT_EQ(r.Terminal, "Enter the password: " + std::string(20, '\b'))
-      << "neither the typing nor Enter shows; one backspace per prompt character";
+  EXPECT_EQ(r.Terminal, "Enter the password: \r\n")
+      << "neither the typing nor a backspace shows; a line end stands for the Enter";
   EXPECT_EQ(r.Stderr, "");
   EXPECT_TRUE(Echoes(r.Modes));
+  EXPECT_TRUE(LineMode(r.Modes));
+}
+
+TEST(LineInput, HiddenReadWithoutAPromptStillEndsTheLine) {
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, WithArgs({"-q", "x"})));
+  ASSERT_TRUE(pty::WaitForBlockedRead(session));
+  pty::Type(session, "pw\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, "pw\n");
+  EXPECT_EQ(r.Terminal, "\r\n");
 }
 
 TEST(LineInput, VisibleReadEchoesOnThePromptLine) {
@@ -311,17 +257,6 @@ TEST(LineInput, RedirectedStandardInputIsNotRead) {
   EXPECT_EQ(r.Stdout, "typed\n");
 }
 
-TEST(LineInput, BackspacesCountCharactersNotBytes) {
-  pty::Session session;
-  ASSERT_TRUE(pty::Start(session, WithArgs({"-p", "Caf\xc3\xa9 \xe2\x82\xac: ", "-q"})));
-  ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
-  pty::Type(session, "x\r");
-  Result r = Finish(session);
-
-  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
-  EXPECT_EQ(r.Terminal, "Caf\xc3\xa9 \xe2\x82\xac: " + std::string(8, '\b'));
-}
-
 // ---- Early ends during the read --------------------------------------------------
 
 struct EarlyEnd {
@@ -339,13 +274,20 @@ const EarlyEnd kEarlyEnds[] = {
     {"SIGTERM during a hidden read", true, nullptr, SIGTERM},
     {"SIGHUP during a hidden read", true, nullptr, SIGHUP},
     {"SIGQUIT sent during a hidden read", true, nullptr, SIGQUIT},
+    {"SIGALRM (timeout -s ALRM) during a hidden read", true, nullptr, SIGALRM},
+    {"SIGUSR1 during a hidden read", true, nullptr, SIGUSR1},
+    {"SIGPROF during a hidden read", true, nullptr, SIGPROF},
+    {"SIGABRT during a hidden read", true, nullptr, SIGABRT},
+    {"SIGSEGV, as a fault would raise it, during a hidden read", true, nullptr, SIGSEGV},
+    {"a real-time signal during a hidden read", true, nullptr, SIGRTMIN + 3},
     {"Ctrl+C during a visible read", false, "\x03", SIGINT},
+    {"SIGTERM during a visible read", false, nullptr, SIGTERM},
     {"SIGTERM after another group took the foreground", true, nullptr, SIGTERM, true},
 };
 
 class EarlyEndTest : public testing::TestWithParam<EarlyEnd> {};
 
-TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalEchoing) {
+TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalAsBefore) {
   const EarlyEnd& e = GetParam();
   pty::Options options = WithArgs(e.Hidden ? std::vector<std::string>{"-p", "Secret: ", "-q"}
                                            : std::vector<std::string>{"-p", "Secret: "});
@@ -354,6 +296,10 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalEchoing) {
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, "Secret: "));
   pty::Type(session, "half a sec");
+  // A signal key discards the input the read has not taken yet.
+  if (!e.Hidden) {
+    ASSERT_TRUE(pty::WaitForTerminal(session, "half a sec"));
+  }
   if (e.FromBackground) {
     // A read begun after the foreground moved fails at once (the command's
     // group has no shell to stop it); the case is a read already waiting.
@@ -369,57 +315,98 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalEchoing) {
   EXPECT_EQ(pty::Describe(r.Outcome), pty::Describe({false, -1, true, e.Signal})) << e.Why;
   EXPECT_EQ(r.Stdout, "") << e.Why;
   EXPECT_EQ(r.Stderr, "") << e.Why;
-  EXPECT_TRUE(Echoes(r.Modes)) << e.Why;
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial)) << e.Why;
+  if (!e.Hidden && e.Typed) {
+    EXPECT_EQ(r.Terminal, "Secret: half a sec^C") << "the key shows as the terminal's echo shows it";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EarlyEndTest, testing::ValuesIn(kEarlyEnds));
 
-// Ctrl+Z needs a shell with job control: the kernel does not stop a process
-// that no shell watches. dash leaves the terminal modes alone, so what they
-// are is the program's doing.
-TEST(JobControl, StopShowsTheTypingAndTheReturnToTheForegroundHidesItAgain) {
-  if (::access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs /bin/dash";
-  TempDir dir;
-  const fs::path out = dir.Path / "out";
-  pty::Options options;
-  options.Argv = {"env", "PS1=sh> ", "/bin/dash", "-i"};
-  pty::Session shell;
-  ASSERT_TRUE(pty::Start(shell, options));
-  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "sh> "));
-  // The prompt is put together by the shell, so that its echo of the
-  // command line does not count as the prompt showing.
-  pty::Type(shell, "P=Sec; '" + kExe + "' -p \"${P}ret: \" -q >'" + out.string() + "'\r");
-  ASSERT_TRUE(pty::WaitForTerminal(shell, "Secret: "));
-  EXPECT_FALSE(Echoes(pty::TerminalModes(shell)));
+// Job control needs a shell: the kernel does not stop a process that no
+// shell watches. dash leaves the terminal modes alone, so what they are is
+// the program's doing. The prompt is put together by the shell, so that its
+// echo of the command line does not count as the prompt showing.
+struct ShellRun {
+  pty::Session Shell;
+  TempDir Dir;
+  fs::path Out = Dir.Path / "out";
 
-  pty::Type(shell, "\x1a");
-  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "Stopped"));
-  EXPECT_TRUE(Echoes(pty::TerminalModes(shell))) << "stopped: the shell gets an echoing terminal";
-
-  // In the background it must leave the terminal to the shell; its read then
-  // stops it again.
-  pty::Type(shell, "bg\r");
-  bool stoppedForInput = false;
-  for (int i = 0; i < 20 && !stoppedForInput; ++i) {
-    pty::Type(shell, "jobs\r");
-    stoppedForInput = pty::WaitForText(shell, pty::Where::Stdout, "(tty input)", 500ms);
+  bool Start() {
+    pty::Options options;
+    options.Argv = {"env", "PS1=sh> ", "/bin/dash", "-i"};
+    return pty::Start(Shell, options) && pty::WaitForText(Shell, pty::Where::Stderr, "sh> ");
   }
-  ASSERT_TRUE(stoppedForInput) << shell.Stdout;
-  EXPECT_TRUE(Echoes(pty::TerminalModes(shell)));
+  void RunHidden(const std::string& after) {
+    pty::Type(Shell, "P=Sec; '" + kExe + "' -p \"${P}ret: \" -q >'" + Out.string() + "'" + after);
+  }
+  // Asks the shell about its job until it reports it stopped at the terminal.
+  bool JobStoppedAtTheTerminal() {
+    for (int i = 0; i < 20; ++i) {
+      pty::Type(Shell, "jobs\r");
+      if (pty::WaitForText(Shell, pty::Where::Stdout, "Stopped (tty", 500ms)) return true;
+    }
+    return false;
+  }
+  // Brings the job back, types the secret and checks that it arrived unseen.
+  void ForegroundAndType() {
+    pty::Type(Shell, "fg; echo \"rc=$?\"\r");
+    ASSERT_TRUE(WaitForModes(Shell, [](const termios& m) { return !Echoes(m); }))
+        << "back in the foreground, the typing is hidden again";
+    const std::size_t typedFrom = Shell.Terminal.size();
+    pty::Type(Shell, "hunter2\r");
+    ASSERT_TRUE(pty::WaitForText(Shell, pty::Where::Stdout, "rc="));
+    pty::WaitForText(Shell, pty::Where::Stdout, "\n", 1s);
+    EXPECT_NE(Shell.Stdout.find("rc=0\n"), std::string::npos) << Shell.Stdout;
+    EXPECT_EQ(ReadFile(Out), "hunter2\n");
+    pty::Collect(Shell, 200ms);
+    EXPECT_EQ(Shell.Terminal.find("hunter2", typedFrom), std::string::npos) << Shell.Terminal;
+    pty::Type(Shell, "exit\r");
+    EXPECT_EQ(pty::Describe(pty::Wait(Shell)), "exit 0");
+  }
+};
 
-  pty::Type(shell, "fg; echo \"rc=$?\"\r");
-  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return !Echoes(m); }))
-      << "back in the foreground, the typing is hidden again";
-  const std::size_t typedFrom = shell.Terminal.size();
-  pty::Type(shell, "hunter2\r");
-  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stdout, "rc="));
-  pty::WaitForText(shell, pty::Where::Stdout, "\n", 1s);
-  EXPECT_NE(shell.Stdout.find("rc=0\n"), std::string::npos) << shell.Stdout;
-  EXPECT_EQ(ReadFile(out), "hunter2\n");
-  pty::Collect(shell, 200ms);
-  EXPECT_EQ(shell.Terminal.find("hunter2", typedFrom), std::string::npos) << shell.Terminal;
-  pty::Type(shell, "exit\r");
-  EXPECT_EQ(pty::Describe(pty::Wait(shell)), "exit 0");
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+TEST(JobControl, StopShowsTheTypingAndTheReturnToTheForegroundHidesItAndPromptsAgain) {
+  if (::access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs /bin/dash";
+  ShellRun run;
+  ASSERT_TRUE(run.Start());
+  run.RunHidden("\r");
+  ASSERT_TRUE(pty::WaitForTerminal(run.Shell, "Secret: "));
+  EXPECT_FALSE(Echoes(pty::TerminalModes(run.Shell)));
+
+  pty::Type(run.Shell, "\x1a");
+  ASSERT_TRUE(pty::WaitForText(run.Shell, pty::Where::Stderr, "Stopped"));
+  EXPECT_TRUE(Echoes(pty::TerminalModes(run.Shell))) << "stopped: the shell gets an echoing terminal";
+
+  // In the background it must leave the terminal to the shell: it stops
+  // again as soon as it touches the terminal.
+  pty::Type(run.Shell, "bg\r");
+  ASSERT_TRUE(run.JobStoppedAtTheTerminal()) << run.Shell.Stdout;
+  EXPECT_TRUE(Echoes(pty::TerminalModes(run.Shell)));
+  EXPECT_EQ(Count(run.Shell.Terminal, "Secret: "), 1u);
+
+  run.ForegroundAndType();
+  EXPECT_EQ(Count(run.Shell.Terminal, "Secret: "), 2u) << "the prompt is shown again after fg";
+}
+
+TEST(JobControl, StartedInTheBackgroundItPromptsOnlyOnceInTheForeground) {
+  if (::access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs /bin/dash";
+  ShellRun run;
+  ASSERT_TRUE(run.Start());
+  run.RunHidden(" &\r");
+  ASSERT_TRUE(run.JobStoppedAtTheTerminal()) << run.Shell.Stdout;
+  EXPECT_EQ(run.Shell.Terminal.find("Secret: "), std::string::npos) << run.Shell.Terminal;
+  EXPECT_TRUE(Echoes(pty::TerminalModes(run.Shell)));
+
+  run.ForegroundAndType();
+  EXPECT_EQ(Count(run.Shell.Terminal, "Secret: "), 1u);
 }
 
 // ---- Outcomes and their texts ---------------------------------------------------
@@ -595,7 +582,8 @@ const FailureCase kFailures[] = {
     {"a line to a pipe nobody reads", {"-p", "Name: "}, "x\r", Streams::ClosedPipe,
      "quillet: write to standard output: Broken pipe\n"},
     {"no controlling terminal", {"-p", "Name: "}, nullptr, Streams::NoTerminal,
-     "quillet: open console output device: No such device or address\n"},
+     "quillet: open console output device /dev/tty: No such device or address (no controlling "
+     "terminal)\n"},
 };
 
 class FailureTest : public testing::TestWithParam<FailureCase> {};

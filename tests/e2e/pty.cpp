@@ -1,6 +1,7 @@
 #include "pty.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -152,9 +153,9 @@ void KillAll(Session& s) {
   sigemptyset(&none);
   (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
 
-  // A command killed by SIGQUIT leaves no core file behind.
-  rlimit noCore{0, 0};
-  (void)::setrlimit(RLIMIT_CORE, &noCore);  // lowering a limit always works
+  // A command killed by SIGQUIT leaves no core file behind, unless asked.
+  rlimit core{o.CoreLimit, o.CoreLimit};
+  (void)::setrlimit(RLIMIT_CORE, &core);  // raising one needs root; the test then sees the limit
   if (::setsid() < 0) ::_exit(126);
   if (!o.NoControllingTerminal && ::ioctl(slave, TIOCSCTTY, 0) < 0) ::_exit(126);
 
@@ -171,11 +172,15 @@ void KillAll(Session& s) {
     (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
     (void)::setpgid(holder, holder);  // the holder makes the same call
     if (::write(holderReport, &holder, sizeof holder) != sizeof holder) ::_exit(126);
+    if (o.StartInBackground && ::tcsetpgrp(slave, holder) < 0) ::_exit(126);
   }
 
   if (::dup2(in >= 0 ? in : slave, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
     ::_exit(126);
   if (!o.WorkingDir.empty() && ::chdir(o.WorkingDir.c_str()) < 0) ::_exit(126);
+  if (o.User >= 0 && (::setgroups(0, nullptr) < 0 || ::setgid(static_cast<gid_t>(o.User)) < 0 ||
+                      ::setuid(static_cast<uid_t>(o.User)) < 0))
+    ::_exit(126);
 
   std::vector<char*> argv;
   for (const std::string& a : o.Argv) argv.push_back(const_cast<char*>(a.c_str()));
@@ -215,6 +220,13 @@ bool Start(Session& s, const Options& o, std::string* error) {
   size.ws_row = 24;
   size.ws_col = 80;
   (void)::ioctl(s.Master, TIOCSWINSZ, &size);  // a terminal without a size still works
+  if (o.AdjustModes) {
+    termios modes{};
+    if (::tcgetattr(s.Slave, &modes) < 0) return Fail(error, "tcgetattr");
+    o.AdjustModes(modes);
+    if (::tcsetattr(s.Slave, TCSANOW, &modes) < 0) return Fail(error, "tcsetattr");
+  }
+  if (::tcgetattr(s.Slave, &s.Initial) < 0) return Fail(error, "tcgetattr");
   if (!o.TypeAhead.empty() &&
       ::write(s.Master, o.TypeAhead.data(), o.TypeAhead.size()) !=
           static_cast<ssize_t>(o.TypeAhead.size()))

@@ -38,6 +38,16 @@ struct Options {
   // A new session without a controlling terminal (the pty is still made,
   // and is standard input unless StdinFile is given, but /dev/tty fails).
   bool NoControllingTerminal = false;
+  // The holder (ForegroundHolder is needed) has the terminal's foreground
+  // before the command starts: the command runs in a background process
+  // group that no shell watches (an orphaned one).
+  bool StartInBackground = false;
+  // Changes the terminal's modes before the command starts.
+  void (*AdjustModes)(termios&) = nullptr;
+  // Runs the command as this user (the test must be root); -1: as the test.
+  int User = -1;
+  // The command's core size limit, soft and hard: by default none is written.
+  unsigned long CoreLimit = 0;
 };
 
 // How the command ended.
@@ -63,6 +73,7 @@ struct Session {
   std::string Stderr;
   bool Ended = false;
   int WaitStatus = 0;
+  termios Initial{};  // the terminal's modes when the command started
 
   Session() = default;
   Session(const Session&) = delete;

@@ -1,0 +1,61 @@
+// The line editing of a read with the terminal's canonical mode off: the
+// keys come from the terminal's own settings, so that the person edits the
+// line as the terminal would let them, without its limit on the length of a
+// line.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/posix/secret_memory.h"
+
+namespace plat::posix {
+
+// The editing keys (-1 where the terminal has one switched off) and how the
+// typing shows, from a terminal's modes.
+struct EditKeys {
+  int Erase = -1;        // VERASE; DEL and BS erase as well
+  int Kill = -1;         // VKILL
+  int WordErase = -1;    // VWERASE (with IEXTEN)
+  int LiteralNext = -1;  // VLNEXT (with IEXTEN)
+  int EndOfFile = -1;    // VEOF
+  bool Echo = false;         // ECHO: show the typing
+  bool EchoLineEnd = false;  // ECHO or ECHONL: show the line end
+  bool EchoErase = false;    // ECHOE: erase as backspace, space, backspace
+  bool EchoKill = false;     // ECHOK
+  bool EchoKillErase = false;  // ECHOKE: kill erases each character
+  bool EchoControl = false;  // ECHOCTL: control characters as ^X
+  std::size_t StartColumn = 0;  // where the typing begins, for tab stops
+};
+
+// `echo` false gives keys whose typing never shows (a hidden read).
+EditKeys KeysOf(const termios& modes, bool echo, std::string_view prompt);
+
+enum class EditState {
+  Typing,
+  Line,        // a line end ended the line; it is the line's last byte
+  EndOfInput,  // the input ended; the bytes typed before are the line
+};
+
+struct LineEditor {
+  EditKeys Keys;
+  SecretBuffer Line;
+  std::size_t Handed = 0;  // bytes an end-of-file key handed over: no longer editable
+  bool Literal = false;    // the next byte is taken as it is
+  EditState State = EditState::Typing;
+};
+
+void EditStart(LineEditor& editor, const EditKeys& keys);
+
+// Takes one typed byte and appends to `echo` what the terminal shows for it.
+// CR, LF and byte 26 end the line, also when taken literally.
+void EditByte(LineEditor& editor, unsigned char byte, std::string& echo);
+
+// Appends the line typed so far as the terminal shows it: for a prompt
+// written anew.
+void EditReprint(const LineEditor& editor, std::string& echo);
+
+}  // namespace plat::posix

@@ -1,0 +1,72 @@
+#include "platform/posix/secret_memory.h"
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <string.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace plat::posix {
+
+namespace {
+
+constexpr std::size_t kFirstCapacity = 4096;
+
+void Grow(SecretBuffer& buffer) {
+  const std::size_t capacity = buffer.Capacity == 0 ? kFirstCapacity : buffer.Capacity * 2;
+  char* data = static_cast<char*>(std::calloc(capacity, 1));
+  if (data == nullptr) throw std::bad_alloc();
+  LockMemory(data, capacity);
+  if (buffer.Size != 0) std::memcpy(data, buffer.Data, buffer.Size);
+  SecretFree(buffer);
+  buffer.Data = data;
+  buffer.Capacity = capacity;
+}
+
+}  // namespace
+
+void SecretAppend(SecretBuffer& buffer, char byte) {
+  if (buffer.Size == buffer.Capacity) {
+    const std::size_t size = buffer.Size;
+    Grow(buffer);
+    buffer.Size = size;
+  }
+  buffer.Data[buffer.Size++] = byte;
+}
+
+void SecretTruncate(SecretBuffer& buffer, std::size_t size) {
+  if (size >= buffer.Size) return;
+  ::explicit_bzero(buffer.Data + size, buffer.Size - size);
+  buffer.Size = size;
+}
+
+void SecretFree(SecretBuffer& buffer) {
+  if (buffer.Data != nullptr) {
+    ::explicit_bzero(buffer.Data, buffer.Capacity);
+    (void)::munlock(buffer.Data, buffer.Capacity);  // fails harmlessly when it was never locked
+    std::free(buffer.Data);
+  }
+  buffer = {};
+}
+
+void LockMemory(void* data, std::size_t size) {
+  (void)::mlock(data, size);  // without the right or the room, the bytes stay swappable
+}
+
+void KeepSecretsInProcess() {
+#if defined(__linux__)
+  (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);  // cannot fail with these arguments
+#endif
+  rlimit core{};
+  if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+    core.rlim_cur = 0;
+    (void)::setrlimit(RLIMIT_CORE, &core);  // lowering the soft limit always works
+  }
+}
+
+}  // namespace plat::posix
