@@ -12,7 +12,9 @@
 // exit codes, put text on standard output only for the help and the line,
 // and leave validation lists that agree with the argument statuses. The
 // second run fails one of the stream operations of the first: it must end
-// with 217 and have written a prefix of what the clean run wrote.
+// with 217 and have written a prefix of what the clean run wrote. Between
+// the two, the general lookups of the option table's rows and a validation
+// must leave what the driver's prepared lookups left.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,7 @@
 
 #include "app/app_state.h"
 #include "app/driver.h"
+#include "app/options.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/diagnostic.h"
@@ -168,6 +171,45 @@ void CheckOutcome(const Script& s, int code) {
   if (code != 0) Expect(!m.StdErr.empty(), "errors and help write to standard error");
 }
 
+// What the lookups and the validation of a run leave, as text.
+std::string LookupOutcome() {
+  std::string text = "known [" + KnownKeywords + "] info [" + InfoSwitchList + "] delay " +
+                     std::to_string(ErrorDelayEnabled) + " audible " +
+                     std::to_string(AudibleErrorEnabled) + "\n";
+  for (const TParamStatusRec& entry : ParamList)
+    text += std::to_string(entry.Status) + std::to_string(entry.IsOption) +
+            std::to_string(entry.HasValue) + std::to_string(entry.ValueAttached) + " ";
+  for (const TOptionRow& row : kOptionTable) {
+    if (row.Result == nullptr) continue;
+    const TFindParamRec& r = *row.Result;
+    text += "\n" + std::to_string(r.Found) + std::to_string(r.ValueAttached) + " " +
+            std::to_string(r.ParamIndex) + " [" + r.Param + "] [" + r.Value + "] [" + r.Value2 + "]";
+  }
+  const TParamStatisticsRec& v = CustomValidation;
+  return text + "\n[" + v.ArgList + "] [" + v.UniqueList + "] [" + v.InvalidList + "] [" +
+         v.IncompleteList + "] [" + v.MandatoryFound + "] " + std::to_string(v.SyntaxOK);
+}
+
+// The rows looked up one by one by the general lookups, as the driver would
+// without its prepared texts, then validated as the driver does.
+std::string GeneralLookupOutcome(const Script& s) {
+  Prepare(s, 0);
+  CoreStartup();
+  ProgramStateCreate();
+  ParamSyntaxMode = 2;
+  for (const TOptionRow& row : kOptionTable) {
+    TFindParamRec result;
+    LookUpOption(row, result);
+    if (row.Result != nullptr) *row.Result = result;
+  }
+  if (DebugModeParam.Found) ErrorDelayEnabled = AudibleErrorEnabled = true;
+  ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
+  std::string outcome = LookupOutcome();
+  ProgramStateRelease();
+  CoreShutdown();
+  return outcome;
+}
+
 bool IsPrefix(const std::string& part, const std::string& whole) {
   return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
 }
@@ -193,10 +235,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          "an exit code of the program");
   CheckValidationLists(script);
   CheckOutcome(script, code);
+  const std::string prepared = LookupOutcome();
   ProgramStateRelease();
   CoreShutdown();
 
   const fake::State clean = fake::Machine();
+  Expect(GeneralLookupOutcome(script) == prepared,
+         "the general lookups leave what the driver's prepared lookups left");
   if (clean.StreamOperations == 0) return 0;
 
   // The same run with one of its stream operations failing.
