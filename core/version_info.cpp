@@ -21,6 +21,7 @@ bool EqualNoCaseAt(std::string_view text, std::size_t pos, std::string_view part
 std::string RemoveEveryNoCase(std::string_view text, std::string_view part) {
   if (part.empty()) return std::string(text);
   std::string result;
+  result.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (EqualNoCaseAt(text, pos, part)) {
@@ -47,15 +48,17 @@ void FillVersionInfo(TFileVersionInfoRec& info, std::string_view shortVersion,
   const std::size_t dot = fileName.rfind('.');
 
   info.Directory = DirectoryPart(path);
-  info.FileExt = dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot));
-  info.FileName = upperCaseNames ? AsciiUpperCased(fileName) : std::string(fileName);
+  info.FileExt.assign(dot == std::string_view::npos ? std::string_view() : fileName.substr(dot));
+  info.FileName.assign(fileName);
+  if (upperCaseNames)
+    for (char& c : info.FileName) c = AsciiUpper(c);
   info.BaseName = RemoveEveryNoCase(info.FileName, info.FileExt);
-  info.FileVersionTitle = info.FileName + " v" + std::string(fullVersion);
-  info.FullVersionTitle = info.BaseName + " v" + std::string(fullVersion);
-  info.ShortVersionTitle = info.BaseName + " v" + std::string(shortVersion);
-  info.Description = std::string(description);
-  info.Notice = std::string(NoticeLine);
-  info.Attribution = std::string(AttributionLine);
+  info.FileVersionTitle.assign(info.FileName).append(" v").append(fullVersion);
+  info.FullVersionTitle.assign(info.BaseName).append(" v").append(fullVersion);
+  info.ShortVersionTitle.assign(info.BaseName).append(" v").append(shortVersion);
+  info.Description.assign(description);
+  info.Notice.assign(NoticeLine);
+  info.Attribution.assign(AttributionLine);
   info.Reserved1.clear();
   info.Reserved2.clear();
   info.Reserved3.clear();
