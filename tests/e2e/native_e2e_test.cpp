@@ -295,6 +295,7 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalAsBefore) {
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, "Secret: "));
+  const long long readBefore = pty::BytesRead(session);
   pty::Type(session, "half a sec");
   // A signal key discards the input the read has not taken yet.
   if (!e.Hidden) {
@@ -303,7 +304,7 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalAsBefore) {
   if (e.FromBackground) {
     // A read begun after the foreground moved fails at once (the command's
     // group has no shell to stop it); the case is a read already waiting.
-    ASSERT_TRUE(pty::WaitForBlockedRead(session));
+    ASSERT_TRUE(pty::WaitForBytesRead(session, readBefore, 10));
     ASSERT_TRUE(pty::TakeForeground(session));
   }
   if (e.Typed)

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -371,6 +372,30 @@ bool WaitForBlockedRead(Session& s, std::chrono::milliseconds timeout) {
     Pump(s, kSliceMilliseconds);
   }
   return false;
+}
+
+long long BytesRead(const Session& s) {
+  std::ifstream in("/proc/" + std::to_string(s.Pid) + "/io");
+  std::string name;
+  long long value = -1;
+  while (in >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+bool WaitForBytesRead(Session& s, long long before, std::size_t count,
+                      std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  if (before >= 0) {
+    while (BytesRead(s) < before + static_cast<long long>(count)) {
+      if (s.Ended || Clock::now() >= deadline) return false;
+      Pump(s, kSliceMilliseconds);
+    }
+  }
+  // The read that took the bytes has returned: a read seen blocked now is
+  // the next one.
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return WaitForBlockedRead(s, std::max(left, std::chrono::milliseconds(0)));
 }
 
 bool TakeForeground(Session& s, std::chrono::milliseconds timeout) {

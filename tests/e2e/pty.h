@@ -114,6 +114,15 @@ bool WaitForStop(Session& session, std::chrono::milliseconds timeout = 10s);
 // where that cannot be read, waits a moment instead). True when it is.
 bool WaitForBlockedRead(Session& session, std::chrono::milliseconds timeout = 10s);
 
+// How many bytes the command has read so far, from any file (rchar of
+// /proc/<pid>/io); -1 where that cannot be seen.
+long long BytesRead(const Session& session);
+
+// Waits until the command has read `count` bytes more than `before` (from
+// BytesRead) and is blocked in its next read.
+bool WaitForBytesRead(Session& session, long long before, std::size_t count,
+                      std::chrono::milliseconds timeout = 10s);
+
 // Makes the holder's process group the terminal's foreground, so that the
 // command now runs in the background. Needs Options::ForegroundHolder.
 bool TakeForeground(Session& session, std::chrono::milliseconds timeout = 10s);
