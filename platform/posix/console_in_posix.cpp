@@ -119,6 +119,7 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   if (editor.State == posix::EditState::Typing) EditLine(buffer, size);
   const std::size_t left = editor.Line.Size - handedOut;
   const std::size_t n = left < size ? left : size;
+  if (n == 0) return 0;
   std::memcpy(buffer, editor.Line.Data + handedOut, n);
   handedOut += n;
   if (handedOut == editor.Line.Size) {

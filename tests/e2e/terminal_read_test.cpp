@@ -174,7 +174,6 @@ struct EditCase {
   std::string Then;
   std::string Line;  // standard output
   std::string Echo;  // what a visible read shows after its prompt
-  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.Why; }
 };
 
 const EditCase kEdits[] = {
@@ -201,11 +200,10 @@ const EditCase kEdits[] = {
 struct EditRun {
   EditCase Case;
   bool Hidden;
+  friend void PrintTo(const EditRun& r, std::ostream* os) {
+    *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
+  }
 };
-
-void PrintTo(const EditRun& r, std::ostream* os) {
-  *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
-}
 
 std::vector<EditRun> EditRuns() {
   std::vector<EditRun> runs;
@@ -302,6 +300,8 @@ TEST_P(WatchTest, WhileTheReadWaits) {
   const WatchCase& c = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
   pty::Options options = WithArgs(ReadArgs(c.Hidden, "Secret: "));
+  // A sanitizer's runtime would otherwise lower the core size limit itself.
+  options.Argv.insert(options.Argv.begin(), {"env", "ASAN_OPTIONS=disable_coredump=0"});
   options.User = kOtherUser;
   options.CoreLimit = kCoreLimit;
   pty::Session session;
