@@ -63,16 +63,25 @@ void OpenConsoleIn();
 // empty) to the console output device and flushes it. Until EndLineRead()
 // the saved modes are put back on every early end (interrupt, termination,
 // failure exit). A hidden read whose typing cannot be hidden ends the run
-// through FailStream(): nothing is read.
+// through FailStream(): nothing is read. POSIX: a process outside the
+// terminal's foreground stops as a job that needs the terminal and goes on
+// once it is in the foreground (in a process group that nobody can bring
+// there, the run ends through FailStream()); a hidden read also makes the
+// process not dumpable, with core size limit 0.
 void BeginLineRead(std::string_view prompt, bool hidden);
 
 // Reads up to `size` bytes of the current line into `buffer` and returns how
 // many; 0 means the input has ended. Bytes that held typed text inside the
-// platform layer are wiped before the call returns.
+// platform layer are wiped before the call returns. POSIX: the terminal's
+// canonical mode is off, so no line is cut; the platform edits the line with
+// the terminal's own keys (erase, kill, word erase, literal next, end of
+// file), echoes a visible line itself, and hands over the finished line with
+// its line end (without one when the input ended after typed bytes).
 std::size_t ConsoleInRead(char* buffer, std::size_t size);
 
 // Puts the saved modes back. After a hidden read, input typed after the line
-// is discarded, so that it never reaches the next program.
+// is discarded, so that it never reaches the next program; after a visible
+// read it stays for the next reader.
 void EndLineRead();
 
 // Marks the end of a hidden read on the console output device, where the

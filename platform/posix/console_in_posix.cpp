@@ -33,7 +33,10 @@ std::size_t handedOut = 0;  // bytes of the finished line given to the caller
 // on a terminal that does not have them.
 void TakeTerminal() {
   const posix::TakeFailure failure = posix::GuardTakeTerminal();
-  if (failure == posix::TakeFailure::None) return;
+  if (failure == posix::TakeFailure::None) {
+    (void)posix::GuardTakeResumed();  // a stop while waiting needs no second prompt
+    return;
+  }
   const char* what = hiddenRead ? "hide the typing on console input device /dev/tty"
                                 : "set the modes of console input device /dev/tty";
   if (failure == posix::TakeFailure::Orphaned)
