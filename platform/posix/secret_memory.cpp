@@ -15,7 +15,7 @@ namespace plat::posix {
 
 namespace {
 
-constexpr std::size_t kFirstCapacity = 4096;
+constexpr std::size_t kFirstCapacity = 256;  // a password fits; longer lines double it
 
 void Grow(SecretBuffer& buffer) {
   const std::size_t capacity = buffer.Capacity == 0 ? kFirstCapacity : buffer.Capacity * 2;

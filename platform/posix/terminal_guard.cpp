@@ -171,7 +171,7 @@ void OnContinue(int, siginfo_t*, void*) {
   errno = savedErrno;
 }
 
-void Install(int signal);
+bool Install(int signal, struct sigaction* previous = nullptr);
 
 void OnStop(int signal, siginfo_t* info, void*) {
   int savedErrno = errno;
@@ -183,12 +183,13 @@ void OnStop(int signal, siginfo_t* info, void*) {
   // with the signal blocked, so that a second stop waits for this one.
   sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  Install(signal);
+  (void)Install(signal);  // it was installed before
   Apply(TCSANOW);
   errno = savedErrno;
 }
 
-void Install(int signal) {
+// Makes the guard's handler answer `signal`; false when the system refuses.
+bool Install(int signal, struct sigaction* previous) {
   struct sigaction action {};
   const Answer answer = AnswerOf(signal);
   action.sa_sigaction = answer == Answer::Stop ? OnStop : answer == Answer::Continue ? OnContinue : OnEnd;
@@ -197,7 +198,7 @@ void Install(int signal) {
   // foreground comes back with EINTR, so that the reader can take the
   // terminal again and show its prompt anew.
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  (void)::sigaction(signal, &action, nullptr);  // cannot fail for these signals
+  return ::sigaction(signal, &action, previous) == 0;
 }
 
 void InstallAlternateStack() {
@@ -231,12 +232,14 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   for (int signal = 1; signal < NSIG; ++signal) {
     guard.Installed[signal] = false;
     if (AnswerOf(signal) == Answer::None) continue;
-    if (::sigaction(signal, nullptr, &guard.Previous[signal]) < 0) continue;
+    if (!Install(signal, &guard.Previous[signal])) continue;
+    guard.Installed[signal] = true;
     // A signal the caller had ignored (nohup, a shell without job control)
     // stays ignored; SIGCONT resumes the process whatever its handler.
-    guard.Installed[signal] =
-        signal == SIGCONT || guard.Previous[signal].sa_handler != SIG_IGN;
-    if (guard.Installed[signal]) Install(signal);
+    if (signal != SIGCONT && guard.Previous[signal].sa_handler == SIG_IGN) {
+      (void)::sigaction(signal, &guard.Previous[signal], nullptr);
+      guard.Installed[signal] = false;
+    }
   }
   Apply(action);
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
