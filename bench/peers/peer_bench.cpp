@@ -251,6 +251,30 @@ void RunHiddenReads(const TSettings& settings) {
               verdict(fastest));
 }
 
+// A line of a megabyte pasted into quillet's hidden read: the whole line
+// must arrive.
+void RunPastedLine(const TSettings& settings) {
+  constexpr int kRounds = 5;
+  std::string line;
+  for (std::size_t i = 0; i < (1u << 20); ++i) line += static_cast<char>('a' + i % 26);
+  TCommand command{"quillet -q, 1 MB pasted", QuilletPlan(settings.Quillet), {}};
+  command.Plan.Typed = line + "\r";
+  for (int round = 0; round < kRounds; ++round) {
+    TRunResult run;
+    if (!RunOnPty(settings.Launcher, command.Plan, run)) Abort(command.Name, run, "could not be run");
+    if (!run.Exited || run.ExitCode != 0) Abort(command.Name, run, "did not succeed");
+    if (run.Stdout != line + "\n") {
+      run.Stdout = std::to_string(run.Stdout.size()) + " bytes";
+      Abort(command.Name, run, "standard output is not the pasted line");
+    }
+    command.Runs.push_back(std::move(run));
+  }
+  std::printf("A pasted line of 1 MiB into quillet -p ... -q, median of %d runs: wall %.1f ms, "
+              "CPU %.1f ms, peak RSS %.0f KiB\n\n",
+              kRounds, Median(Each(command.Runs, Wall)) * 1e3,
+              Median(Each(command.Runs, Cpu)) * 1e3, Median(Each(command.Runs, Rss)));
+}
+
 // One argument-scale case: quillet and the null program given the same
 // arguments.
 struct TScaleCase {
@@ -337,6 +361,7 @@ int main(int argc, char** argv) {
   const TSettings settings = ParseArguments(argc, argv);
   std::printf("quillet: %s\n\n", settings.Quillet.c_str());
   RunHiddenReads(settings);
+  RunPastedLine(settings);
   if (settings.Scale) RunArgumentScale(settings);
   return 0;
 }

@@ -120,11 +120,13 @@ bool RunOnPty(const std::string& launcher, const TRunPlan& plan, TRunResult& res
   CloseFd(fds.ReportWrite);
 
   bool typed = plan.Prompt.empty();
+  std::size_t typedBytes = 0;  // a long line goes in as the terminal takes it
   while (fds.OutRead >= 0 || fds.ErrRead >= 0) {
     pollfd polled[3];
     nfds_t count = 0;
     for (int fd : {fds.Master, fds.OutRead, fds.ErrRead})
       if (fd >= 0) polled[count++] = {fd, POLLIN, 0};
+    if (typed && typedBytes < plan.Typed.size() && fds.Master >= 0) polled[0].events |= POLLOUT;
     int ready = poll(polled, count, kQuietLimitMilliseconds);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) {
@@ -138,11 +140,12 @@ bool RunOnPty(const std::string& launcher, const TRunPlan& plan, TRunResult& res
     if (fds.OutRead >= 0) Drain(fds.OutRead, result.Stdout);
     if (fds.ErrRead >= 0) Drain(fds.ErrRead, result.Stderr);
     const std::string& shown = plan.PromptOnStderr ? result.Stderr : result.Terminal;
-    if (!typed && shown.find(plan.Prompt) != std::string::npos) {
-      typed = true;
-      if (write(fds.Master, plan.Typed.data(), plan.Typed.size()) !=
-          static_cast<ssize_t>(plan.Typed.size()))
-        return Fail(result, "typing into the terminal");
+    if (!typed && shown.find(plan.Prompt) != std::string::npos) typed = true;
+    if (typed && typedBytes < plan.Typed.size()) {
+      const ssize_t n =
+          write(fds.Master, plan.Typed.data() + typedBytes, plan.Typed.size() - typedBytes);
+      if (n > 0) typedBytes += static_cast<std::size_t>(n);
+      else if (errno != EAGAIN && errno != EINTR) return Fail(result, "typing into the terminal");
     }
   }
 
