@@ -135,6 +135,7 @@ EditKeys KeysOf(const termios& modes, bool echo, std::string_view prompt) {
   keys.Kill = KeyOf(modes, VKILL);
   keys.WordErase = extended ? KeyOf(modes, VWERASE) : -1;
   keys.LiteralNext = extended ? KeyOf(modes, VLNEXT) : -1;
+  keys.Reprint = extended ? KeyOf(modes, VREPRINT) : -1;
   keys.EndOfFile = KeyOf(modes, VEOF);
   if (!echo) return keys;
   keys.Echo = (modes.c_lflag & ECHO) != 0;
@@ -178,6 +179,12 @@ void EditByte(LineEditor& e, unsigned char c, std::string& echo) {
     e.Literal = true;
     // The byte that follows is shown over the ^.
     if (k.Echo && k.EchoControl) echo += "^\b";
+  } else if (Is(k.Reprint, c)) {
+    // The key, a line end, and the line typed so far on a line of its own.
+    if (!k.Echo) return;
+    ShowByte(k, c, echo);
+    echo += '\n';
+    EditReprint(e, echo);
   } else if (Is(k.EndOfFile, c)) {
     // As canonical mode does: typed bytes are handed over as they are; with
     // none since the last hand-over, the input ends.

@@ -21,6 +21,7 @@ struct EditKeys {
   int Kill = -1;         // VKILL
   int WordErase = -1;    // VWERASE (with IEXTEN)
   int LiteralNext = -1;  // VLNEXT (with IEXTEN)
+  int Reprint = -1;      // VREPRINT (with IEXTEN)
   int EndOfFile = -1;    // VEOF
   bool Echo = false;         // ECHO: show the typing
   bool EchoLineEnd = false;  // ECHO or ECHONL: show the line end

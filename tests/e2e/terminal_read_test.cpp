@@ -188,6 +188,8 @@ const EditCase kEdits[] = {
      "one two\b \b\b \b\b \bthree\r\n"},
     {"word erase takes the blanks, then the word, and stops at punctuation", "foo-bar  \x17\r", "",
      "foo-\n", "foo-bar  \b \b\b \b\b \b\b \b\b \b\r\n"},
+    {"Ctrl+R shows the line again on a line of its own", "ab\x12" "c\r", "", "abc\n",
+     "ab^R\r\nabc\r\n"},
     {"Ctrl+V makes DEL a byte of the line", "ab\x16\x7f\r", "", "ab\x7f\n", "ab^\b^?\r\n"},
     {"Ctrl+V Ctrl+Z gives byte 26, which ends the line", "ab\x16", "\x1a", "ab\n",
      "ab^\b^Z\r\n"},
