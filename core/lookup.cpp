@@ -1,5 +1,6 @@
 // Option lookup: an argument is compared with every written form of every
 // keyword of a list, and the lookup marks in the argument list what it claimed.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -65,16 +66,44 @@ TFormMatch MatchForms(std::string_view keyword, std::string_view argument, bool 
   return {};
 }
 
-// Where the comparison is ASCII, every form begins with "/", "-" or (in the
-// syntax modes with bare symbol keywords) a symbol keyword: an argument that
-// begins with none of them matches no keyword at all.
-bool MayMatchAny(std::string_view argument) {
-  if (!plat::kTextEqualIsAscii) return true;
+// What an ASCII comparison needs to rule arguments out before any form is
+// tried: every form begins with "/", "-" or (in the syntax modes with bare
+// symbol keywords) a symbol keyword, and a form of n bytes matches only an
+// argument of n bytes or one with ":" or "=" right after n bytes.
+struct TListFilter {
+  bool Active = false;
+  std::uint64_t Lengths = 0;  // bit n: a form of n bytes
+  std::size_t Longest = 0;
+};
+
+TListFilter FilterOf(std::span<const std::string_view> keywords) {
+  TListFilter filter;
+  filter.Active = plat::kTextEqualIsAscii;
+  for (std::string_view keyword : keywords) {
+    for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
+      const std::size_t n = prefix.size() + keyword.size();
+      if (n >= 64) filter.Active = false;  // rare: such lists go unfiltered
+      else filter.Lengths |= std::uint64_t{1} << n;
+      filter.Longest = std::max(filter.Longest, n);
+    }
+  }
+  return filter;
+}
+
+bool MayMatch(const TListFilter& filter, std::string_view argument, bool attachedAccepted) {
+  if (!filter.Active) return true;
   if (argument.empty()) return false;
   const char first = argument.front();
-  if (first == '/' || first == '-') return true;
-  return (ParamSyntaxMode == 1 || ParamSyntaxMode == 3) &&
-         kSymbolKeyChars.find(first) != std::string_view::npos;
+  if (first != '/' && first != '-' &&
+      !((ParamSyntaxMode == 1 || ParamSyntaxMode == 3) &&
+        kSymbolKeyChars.find(first) != std::string_view::npos))
+    return false;
+  if (argument.size() < 64 && (filter.Lengths >> argument.size() & 1) != 0) return true;
+  if (!attachedAccepted) return false;
+  const std::size_t end = std::min(argument.size(), filter.Longest + 1);
+  for (std::size_t n = 1; n < end; ++n)
+    if ((argument[n] == ':' || argument[n] == '=') && (filter.Lengths >> n & 1) != 0) return true;
+  return false;
 }
 
 // The keywords of a list, split once per lookup: most lists have a few, and
@@ -200,13 +229,14 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
 
   std::string form;  // used where the platform compares whole texts
   const bool attachedAccepted = AttachedValuesAccepted();
+  const TListFilter filter = FilterOf(keywords);
   const bool firstRequired = (searchFlags & (kBothValuesRequired | kFirstValueRequired)) != 0;
   const bool secondRequired = (searchFlags & kBothValuesRequired) != 0;
 
   for (std::int32_t i = start;; ++i) {
     const auto at = static_cast<std::size_t>(i);
     TParamStatusRec& entry = list[at];
-    if (MayMatchAny(entry.Text)) {
+    if (MayMatch(filter, entry.Text, attachedAccepted)) {
       // The keywords in order, each also on an argument that an earlier one
       // matched; only an accepted attached value ends the argument at once.
       for (std::string_view keyword : keywords) {

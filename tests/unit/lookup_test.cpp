@@ -483,6 +483,19 @@ TEST(FindParamFlags, KeywordListSplitsAtCommasAndSemicolons) {
   EXPECT_EQ(KnownKeywords, ";A,B ;C,");
 }
 
+TEST(FindParamFlags, BareSymbolKeywordsOnlyInTheirSyntaxModes) {
+  for (std::int32_t mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "ParamSyntaxMode " << mode);
+    Start({"+", "/+", "+:v", "x+"});
+    ParamSyntaxMode = mode;
+    TFindParamRec result;
+    FindSwitch(result, ParamList, "+", kSearchAll, -1, 0);
+    const int bare = mode == 1 || mode == 3 ? 2 : 0;
+    const int attached = mode == 3 ? 4 : 0;
+    EXPECT_EQ(Statuses(), (std::vector<int>{bare, 2, attached, 0}));
+  }
+}
+
 TEST(FindParamFlags, LongKeywordsAndLateSeparators) {
   // Forms of 64 bytes and more, and separators far into the argument.
   const std::string longKeyword(70, 'K');
