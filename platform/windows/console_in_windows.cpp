@@ -51,15 +51,8 @@ wchar_t heldHalf = 0;
 // handler to end the process.
 constexpr DWORD kInterruptGrace = 2000;
 
-// Whether the main thread is inside ReadConsoleW, and the event it sets when
-// the call has returned: the control handler waits for it.
+// Whether the main thread is inside ReadConsoleW.
 std::atomic<bool> reading{false};
-HANDLE readEnded = nullptr;
-
-// How long the control handler lets a pending read end by itself, and then
-// after pressing Enter for it.
-constexpr DWORD kReadEndWait = 200;
-constexpr DWORD kEnterWait = 2000;
 
 // After a hidden read, how long input still on its way (a pseudo console
 // passes it on a moment later) is waited for before it is discarded again.
@@ -148,12 +141,10 @@ bool Refill() {
       units = 1;
     }
     DWORD read = 0;
-    (void)ResetEvent(readEnded);  // it only marks the end of this read
     reading = true;
     const BOOL ok = ReadConsoleW(consoleIn, wideText + units, kWideChars - units, &read, nullptr);
     const DWORD error = ok ? 0 : GetLastError();
     reading = false;
-    (void)SetEvent(readEnded);  // the handler waits at most a moment without it
     // The console host ends a read with this when Ctrl+C was pressed, also
     // when the program runs with Ctrl+C disabled and no handler is called.
     if (!ok && error == ERROR_OPERATION_ABORTED && read == 0) EndInterrupted();
@@ -225,16 +216,17 @@ void DiscardInput() {
 
 // wine's console keeps a read pending after its process has ended, with the
 // characters typed so far: they show when echo comes back on, and the next
-// line typed goes to the ended process instead of the next program. So under
-// wine the read is ended first, with Enter when it does not end by itself.
-// A Windows console host ends the read with the process, and an Enter typed
-// there would reach the next program.
+// line typed goes to the ended process instead of the next program. wine
+// does not end the read on Ctrl+C either, so under wine the read is ended
+// with Enter: the console has taken it when the call returns. No time is
+// lost waiting for more: `wine cmd /c` hands the Unix terminal back to the
+// shell as soon as it has seen the interrupt, and wine's console keeps the
+// terminal raw until its last program has ended, by which time the shell
+// may have taken the raw modes for its own. A Windows console host ends the
+// read with the process, and an Enter typed there would reach the next
+// program.
 void win::EndPendingRead() {
-  if (!reading || readEnded == nullptr) return;
-  if (WaitForSingleObject(readEnded, kReadEndWait) == WAIT_OBJECT_0) return;
-  if (!UnderWine()) return;
-  PressEnter();
-  (void)WaitForSingleObject(readEnded, kEnterWait);  // then the process ends all the same
+  if (reading && UnderWine()) PressEnter();
 }
 
 void win::RestoreTypingForExit() {
@@ -251,7 +243,6 @@ void OpenConsoleIn() {
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (consoleIn == INVALID_HANDLE_VALUE)
     FailStream("open console input device", win::SystemMessage(GetLastError()));
-  readEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD mode = 0;
   consoleInIsConsole = GetConsoleMode(consoleIn, &mode) != 0;
   win::FailIfConsoleUnseen();

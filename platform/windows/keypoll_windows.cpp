@@ -1,9 +1,12 @@
 // Key polling on the standard input handle while a syntax-error report waits.
 //
-// A thread collects the console input events in the background. Looking at
-// the pending events alone is not enough: wine's console takes keys from a
-// Unix terminal only while somebody reads or waits for console input.
+// A thread watches the console input events in the background. It waits for
+// input, which wine's console needs before it takes keys from a Unix
+// terminal, and then only looks at the pending events: a read could block
+// should another reader of the console take them first, and Stop discards
+// them all anyway.
 #include <atomic>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/windows/windows_internal.h"
@@ -29,28 +32,36 @@ bool Qualifies(const INPUT_RECORD& record) {
     case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
       return false;
     case 220: case 221:
-      return record.Event.KeyEvent.uChar.AsciiChar != 0;
+      // The UTF-16 character: the byte of the A function is unreliable in
+      // code page 65001.
+      return record.Event.KeyEvent.uChar.UnicodeChar != 0;
     default:
       return true;
   }
 }
 
-// Waits for input events or the stop, and notes a qualifying key press. It
-// reads only events that are there, so it never blocks in the read.
+// How long the watcher rests when the pending events hold no key press, so
+// that it does not spin while they stay signalled.
+constexpr DWORD kIdleRest = 10;
+
+// Waits for input events or the stop, and notes a qualifying key press.
 DWORD WINAPI Collect(void*) {
   const HANDLE waits[2] = {stopEvent, keyInput};
+  std::vector<INPUT_RECORD> records;
   while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
     DWORD pending = 0;
     if (!GetNumberOfConsoleInputEvents(keyInput, &pending)) return 0;
-    if (pending == 0) {
-      Sleep(10);  // signalled with nothing to read: try again in a moment
-      continue;
-    }
-    INPUT_RECORD records[64];
+    records.resize(pending > 0 ? pending : 1);
     DWORD got = 0;
-    if (!ReadConsoleInputA(keyInput, records, pending < 64 ? pending : 64, &got)) return 0;
-    for (DWORD i = 0; i < got; ++i)
-      if (Qualifies(records[i])) keySeen = true;
+    if (!PeekConsoleInputW(keyInput, records.data(), static_cast<DWORD>(records.size()), &got))
+      return 0;
+    for (DWORD i = 0; i < got; ++i) {
+      if (Qualifies(records[i])) {
+        keySeen = true;
+        return 0;
+      }
+    }
+    if (WaitForSingleObject(stopEvent, kIdleRest) == WAIT_OBJECT_0) return 0;
   }
   return 0;
 }

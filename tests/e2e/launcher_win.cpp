@@ -13,13 +13,21 @@
 //                  stdout=closed-pipe  (optional) a pipe nobody reads
 //                  stdin=    (optional) a file as standard input, in place of
 //                            the console
+//                  inputmode-or=  (optional) hex bits added to the console
+//                            input mode before the run, as a parent leaves it
+//                  codepage= (optional) the console's input and output code
+//                            page during the run
+//                  group=new (optional) a new process group: Ctrl+C disabled
 //                  cmdline=  last: the rest of the file is the exact command
-//                            line the program gets
+//                            line the program gets, in the ANSI code page
+//                  cmdline-utf8=  last, in place of cmdline=: the command
+//                            line in UTF-8, passed on as UTF-16
 //   DIR\<k>.out  its standard output
 //   DIR\<k>.err  its standard error
 //   DIR\<k>.end  written once it has ended: "exit=<code in hex>", "echo=<0|1>"
-//                (the console still echoes typing) and "column=<n>" (the
-//                cursor's column), one per line
+//                (the console still echoes typing), "mode=<hex>" (the whole
+//                input mode) and "column=<n>" (the cursor's column), one per
+//                line
 //
 // --utf8 switches the console's input and output code pages to 65001 first.
 // The launcher itself writes nothing to the console and survives Ctrl+C, so
@@ -70,9 +78,11 @@ std::string ConsoleState() {
   HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD mode = 0;
-  const bool echo = input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode) &&
-                    (mode & ENABLE_ECHO_INPUT) != 0;
-  state += echo ? "echo=1\r\n" : "echo=0\r\n";
+  const bool known = input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode);
+  state += known && (mode & ENABLE_ECHO_INPUT) != 0 ? "echo=1\r\n" : "echo=0\r\n";
+  char text[32];
+  (void)std::snprintf(text, sizeof text, "mode=%lX\r\n", static_cast<unsigned long>(mode));
+  state += text;
   if (input != INVALID_HANDLE_VALUE) (void)CloseHandle(input);  // only read from
   HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -87,7 +97,11 @@ struct RunPlan {
   std::string Program;
   bool ClosedPipe = false;
   std::string StdinFile;
+  DWORD InputModeOr = 0;
+  UINT CodePage = 0;
+  bool NewGroup = false;
   std::string CommandLine;
+  bool Utf8CommandLine = false;
 };
 
 bool ParseRun(const std::string& text, RunPlan& plan) {
@@ -99,6 +113,11 @@ bool ParseRun(const std::string& text, RunPlan& plan) {
       plan.CommandLine = text.substr(at + 8);
       return !plan.Program.empty();
     }
+    if (line.rfind("cmdline-utf8=", 0) == 0) {
+      plan.CommandLine = text.substr(at + 13);
+      plan.Utf8CommandLine = true;
+      return !plan.Program.empty();
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("program=", 0) == 0)
       plan.Program = line.substr(8);
@@ -106,12 +125,38 @@ bool ParseRun(const std::string& text, RunPlan& plan) {
       plan.ClosedPipe = true;
     else if (line.rfind("stdin=", 0) == 0)
       plan.StdinFile = line.substr(6);
+    else if (line.rfind("inputmode-or=", 0) == 0)
+      plan.InputModeOr = static_cast<DWORD>(std::strtoul(line.c_str() + 13, nullptr, 16));
+    else if (line.rfind("codepage=", 0) == 0)
+      plan.CodePage = static_cast<UINT>(std::strtoul(line.c_str() + 9, nullptr, 10));
+    else if (line == "group=new")
+      plan.NewGroup = true;
     else
       return false;
     if (end == std::string::npos) break;
     at = end + 1;
   }
   return false;
+}
+
+std::wstring Widen(const std::string& text, UINT codePage) {
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) (void)MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// Adds bits to the console input mode, as a parent may leave it for its
+// children.
+bool AddInputMode(DWORD bits) {
+  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD mode = 0;
+  const bool ok = input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode) &&
+                  SetConsoleMode(input, mode | bits);
+  if (input != INVALID_HANDLE_VALUE) (void)CloseHandle(input);  // the mode stays with the console
+  return ok;
 }
 
 // The write end of a pipe whose read end is already closed.
@@ -140,15 +185,23 @@ bool Run(const std::string& base) {
   if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE)
     return false;
 
-  STARTUPINFOA startup{};
+  const UINT inputCodePage = GetConsoleCP(), outputCodePage = GetConsoleOutputCP();
+  if (plan.CodePage != 0 && (!SetConsoleCP(plan.CodePage) || !SetConsoleOutputCP(plan.CodePage)))
+    return false;
+  if (plan.InputModeOr != 0 && !AddInputMode(plan.InputModeOr)) return false;
+
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(plan.Program.c_str(), plan.CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  std::wstring commandLine = Widen(plan.CommandLine, plan.Utf8CommandLine ? CP_UTF8 : CP_ACP);
+  const std::wstring program = Widen(plan.Program, CP_ACP);
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                      plan.NewGroup ? CREATE_NEW_PROCESS_GROUP : 0, nullptr, nullptr, &startup,
+                      &process)) {
     // Told in the run's standard error file, for the test's failure message.
     char text[64];
     const int length = std::snprintf(text, sizeof text, "launcher: cannot start: error %lu\r\n",
@@ -165,6 +218,10 @@ bool Run(const std::string& base) {
   (void)CloseHandle(out);
   (void)CloseHandle(err);
 
+  if (plan.CodePage != 0) {
+    (void)SetConsoleCP(inputCodePage);  // the next run sets its own when it cares
+    (void)SetConsoleOutputCP(outputCodePage);
+  }
   char ending[32];
   (void)std::snprintf(ending, sizeof ending, "exit=0x%08lX\r\n",
                       static_cast<unsigned long>(code));  // fits: 8 hex digits

@@ -73,6 +73,10 @@ struct WineRun {
   std::string CommandLine;  // exactly what it gets
   bool ClosedStdout = false;
   fs::path StdinFile{};     // empty: the console
+  unsigned InputModeOr = 0;  // bits the parent adds to the console input mode
+  unsigned CodePage = 0;     // the console's code pages for the run (0: as they are)
+  bool NewGroup = false;     // started with Ctrl+C disabled
+  bool Utf8 = false;         // CommandLine is UTF-8, passed on as UTF-16
 };
 
 // What the launcher found once the run had ended.
@@ -80,6 +84,7 @@ struct RunEnd {
   bool Ended = false;
   std::uint32_t Exit = 0;
   bool Echo = false;  // the console echoes typing again
+  std::uint32_t Mode = 0;  // the whole console input mode
   int Column = -1;    // of the cursor
   std::string Stdout, Stderr;
 };
@@ -114,7 +119,10 @@ class WineConsole : public testing::Test {
       plan << "program=" << WinPath(runs[k].Program) << "\n";
       if (runs[k].ClosedStdout) plan << "stdout=closed-pipe\n";
       if (!runs[k].StdinFile.empty()) plan << "stdin=" << WinPath(runs[k].StdinFile) << "\n";
-      plan << "cmdline=" << runs[k].CommandLine;
+      if (runs[k].InputModeOr != 0) plan << "inputmode-or=" << std::hex << runs[k].InputModeOr << std::dec << "\n";
+      if (runs[k].CodePage != 0) plan << "codepage=" << runs[k].CodePage << "\n";
+      if (runs[k].NewGroup) plan << "group=new\n";
+      plan << (runs[k].Utf8 ? "cmdline-utf8=" : "cmdline=") << runs[k].CommandLine;
     }
     pty::Options options;
     // The launcher's standard output and error are the terminal too. wine
@@ -170,6 +178,8 @@ class WineConsole : public testing::Test {
         end.Exit = static_cast<std::uint32_t>(std::stoul(line.substr(5), nullptr, 16));
       } else if (StartsWith(line, "echo=")) {
         end.Echo = line == "echo=1";
+      } else if (StartsWith(line, "mode=")) {
+        end.Mode = static_cast<std::uint32_t>(std::stoul(line.substr(5), nullptr, 16));
       } else if (StartsWith(line, "column=")) {
         end.Column = std::stoi(line.substr(7));
       }
@@ -266,6 +276,95 @@ TEST_F(WineConsole, InterruptDuringAHiddenReadHandsOverNothing) {
   EXPECT_FALSE(Contains(Terminal(), "half")) << Terminal();
 
   EXPECT_EQ(Result(2).Stdout, "Ada\r\n");
+}
+
+// One hidden read in a console set up as a parent may leave it, and what the
+// run hands over.
+struct ConsoleCase {
+  const char* Why;
+  unsigned InputModeOr, CodePage;
+  bool NewGroup;
+  std::string Typed;
+  std::uint32_t Exit;
+  std::string Stdout;
+  std::string StderrPart;  // empty: standard error is empty
+  friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const std::string kTenThousand(10000, 'k');
+
+const ConsoleCase kConsoleCases[] = {
+    {"virtual-terminal input left on by the parent: Backspace still edits", 0x200, 0, false,
+     "abcx\x7f\r", 0, "abc\r\n", ""},
+    {"a 10,000-character line arrives whole", 0, 0, false, kTenThousand + "\r", 0,
+     kTenThousand + "\r\n", ""},
+    {"a character code page 437 lacks: refused, nothing handed over", 0, 437, false,
+     "\xE2\x82\xAC\r", 217, "", "code page 437: it holds a character that this code page lacks; "
+     "switch the console to UTF-8 with \"chcp 65001\""},
+    {"the same character in code page 65001 arrives intact", 0, 65001, false, "\xE2\x82\xAC\r", 0,
+     "\xE2\x82\xAC\r\n", ""},
+};
+
+class WineConsoleCase : public WineConsole, public testing::WithParamInterface<ConsoleCase> {};
+
+TEST_P(WineConsoleCase, HiddenReadHandsOverTheLineUnchangedOrNothing) {
+  const ConsoleCase& c = GetParam();
+  WineRun run{quillet_, R"(quillet.exe -p "Password: " -q)"};
+  run.InputModeOr = c.InputModeOr;
+  run.CodePage = c.CodePage;
+  run.NewGroup = c.NewGroup;
+  Start({run});
+  WaitForPrompt("Password:");
+  Type(c.Typed);
+  Finish();
+
+  const RunEnd end = Result(1);
+  EXPECT_EQ(end.Exit, c.Exit);
+  EXPECT_EQ(end.Stdout, c.Stdout);
+  if (c.StderrPart.empty())
+    EXPECT_EQ(end.Stderr, "");
+  else
+    EXPECT_TRUE(Contains(end.Stderr, c.StderrPart)) << end.Stderr;
+  EXPECT_TRUE(end.Echo);
+  EXPECT_EQ(end.Mode & 0x200, c.InputModeOr & 0x200) << "the parent's whole mode is back";
+  EXPECT_FALSE(Contains(Terminal(), c.Typed.substr(0, 3))) << "hidden: " << Terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WineConsoleCase, testing::ValuesIn(kConsoleCases));
+
+// A second line pasted with a password stays neither in the console for the
+// next program nor shows.
+TEST_F(WineConsole, WhatFollowsAHiddenLineIsDiscarded) {
+  Start({{quillet_, R"(quillet.exe -p "Enter the password: " -q)"},
+         {quillet_, R"(quillet.exe -p "Name: ")"}});
+  WaitForPrompt("Enter the password:");
+  Type("s3cret\rleftover\r");
+  WaitForPrompt("Name:");
+  Type("Ada\r");
+  Finish();
+
+  EXPECT_EQ(Result(1).Stdout, "s3cret\r\n");
+  EXPECT_EQ(Result(2).Stdout, "Ada\r\n");
+  EXPECT_FALSE(Contains(Terminal(), "leftover")) << Terminal();
+}
+
+// Started through CreateProcessW: a fullwidth quotation mark (U+FF02), which
+// the system's ANSI command line turns into '"', is an ordinary character of
+// the prompt (so "-q" inside it is no option and the typing shows), and the
+// prompt shows whole, Cyrillic included.
+TEST_F(WineConsole, APromptFromTheUtf16CommandLineStaysOneArgumentAndShowsWhole) {
+  const std::string prompt = "\xD0\x98\xD0\xBC\xD1\x8F\xEF\xBC\x82 -q \xEF\xBC\x82: ";
+  WineRun run{quillet_, "quillet.exe -p \"" + prompt + "\""};
+  run.Utf8 = true;
+  Start({run}, /*utf8=*/true);
+  WaitForPrompt(prompt.substr(0, prompt.size() - 1));
+  Type("Ada\r");
+  Finish();
+
+  const RunEnd end = Result(1);
+  EXPECT_EQ(end.Exit, 0u) << end.Stderr;
+  EXPECT_EQ(end.Stdout, "Ada\r\n");
+  EXPECT_TRUE(Contains(Terminal(), "Ada")) << "a shown read: " << Terminal();
 }
 
 // ---- Outcomes ------------------------------------------------------------------
