@@ -301,7 +301,14 @@ class WatchTest : public testing::TestWithParam<WatchCase> {};
 TEST_P(WatchTest, WhileTheReadWaits) {
   const WatchCase& c = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
+  // A copy that the other user can reach, wherever the build directory is.
+  TempDir dir;
+  const fs::path copy = dir.Path / "quillet";
+  fs::copy_file(kExe, copy);
+  fs::permissions(dir.Path, fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
   pty::Options options = WithArgs(ReadArgs(c.Hidden, "Secret: "));
+  options.Argv[0] = copy.string();
   // A sanitizer's runtime would otherwise lower the core size limit itself.
   options.Argv.insert(options.Argv.begin(), {"env", "ASAN_OPTIONS=disable_coredump=0"});
   options.User = kOtherUser;
