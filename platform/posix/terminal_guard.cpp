@@ -46,7 +46,7 @@ struct GuardState {
   volatile sig_atomic_t Applied = 0;   // the terminal has them now
   volatile sig_atomic_t Literal = 0;   // signal keys off for one byte
   volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
-  volatile sig_atomic_t Resumed = 0;   // SIGCONT came
+  volatile sig_atomic_t Resumed = 0;   // back from a stop
   struct sigaction Previous[NSIG] = {};
   bool Installed[NSIG] = {};
 };
@@ -166,7 +166,6 @@ void OnEnd(int signal, siginfo_t* info, void*) {
 
 void OnContinue(int, siginfo_t*, void*) {
   int savedErrno = errno;
-  guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
 }
@@ -184,6 +183,7 @@ void OnStop(int signal, siginfo_t* info, void*) {
   sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
   (void)Install(signal);  // it was installed before
+  guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
 }

@@ -46,7 +46,8 @@ TakeFailure GuardTakeTerminal();
 // last came back to the foreground).
 const termios& GuardSavedModes();
 
-// Whether SIGCONT came since the last call: the screen may have moved on.
+// Whether the process came back from a stop (Ctrl+Z, or a terminal access
+// from the background) since the last call: the screen may have moved on.
 bool GuardTakeResumed();
 
 // While `literal` is true the terminal's signal keys (VINTR, VQUIT, VSUSP)

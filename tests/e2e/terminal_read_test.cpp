@@ -262,6 +262,22 @@ TEST(TerminalLeftRaw, TheReadStillWaitsForTheLine) {
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
+// SIGCONT without a stop before it (kill -CONT) interrupts the read, which
+// goes on: the screen has not moved, so the prompt is not written again.
+TEST(ContinueSignal, WithoutAStopChangesNothing) {
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, WithArgs({"-p", "Secret: ", "-q"})));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "Secret: "));
+  ASSERT_TRUE(pty::WaitForBlockedRead(session));
+  pty::Signal(session, SIGCONT);
+  pty::Type(session, "x\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, "x\n");
+  EXPECT_EQ(r.Terminal, "Secret: \r\n");
+}
+
 // ---- Nobody else reads the secret ---------------------------------------------------
 
 constexpr int kOtherUser = 65534;
