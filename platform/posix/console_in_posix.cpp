@@ -113,6 +113,7 @@ void BeginLineRead(std::string_view prompt, bool hidden) {
   const termios& own = posix::GuardSavedModes();
   posix::EditStart(editor, posix::KeysOf(own, !hidden, prompt));
   posix::GuardEchoSignalKeys(!hidden && (own.c_lflag & ECHO) != 0);
+  posix::GuardDiscardAtEnd(hidden);
   ShowPrompt();
 }
 

@@ -46,6 +46,7 @@ struct GuardState {
   volatile sig_atomic_t Applied = 0;   // the terminal has them now
   volatile sig_atomic_t Literal = 0;   // signal keys off for one byte
   volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
+  volatile sig_atomic_t DiscardAtEnd = 0;  // an early end discards pending input
   volatile sig_atomic_t Resumed = 0;   // back from a stop
   struct sigaction Previous[NSIG] = {};
   bool Installed[NSIG] = {};
@@ -159,7 +160,7 @@ void RaiseDefault(int signal) {
 
 void OnEnd(int signal, siginfo_t* info, void*) {
   EchoSignalKey(signal, info);
-  PutBack(TCSANOW);
+  PutBack(guard.DiscardAtEnd ? TCSAFLUSH : TCSANOW);
   RaiseDefault(signal);
   ::_exit(128 + signal);  // not reached: the default action ends the process
 }
@@ -227,6 +228,7 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   guard.Applied = 0;
   guard.Literal = 0;
   guard.EchoKeys = 0;
+  guard.DiscardAtEnd = 0;
   guard.Resumed = 0;
   guard.Engaged = 1;
   for (int signal = 1; signal < NSIG; ++signal) {
@@ -308,6 +310,8 @@ void GuardLiteralKeys(bool literal) {
 
 void GuardEchoSignalKeys(bool echo) { guard.EchoKeys = echo ? 1 : 0; }
 
+void GuardDiscardAtEnd(bool discard) { guard.DiscardAtEnd = discard ? 1 : 0; }
+
 void GuardRelease(int action) {
   if (!guard.Engaged) return;
   sigset_t all = AllSignals(), before;
@@ -320,11 +324,12 @@ void GuardRelease(int action) {
   guard.Engaged = 0;
   guard.Literal = 0;
   guard.EchoKeys = 0;
+  guard.DiscardAtEnd = 0;
   // A signal that came meanwhile now meets the previous action, with the
   // modes already back.
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void GuardRestoreNow() { PutBack(TCSANOW); }
+void GuardRestoreNow() { PutBack(guard.DiscardAtEnd ? TCSAFLUSH : TCSANOW); }
 
 }  // namespace plat::posix

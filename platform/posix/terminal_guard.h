@@ -59,6 +59,11 @@ void GuardLiteralKeys(bool literal);
 // (^C).
 void GuardEchoSignalKeys(bool echo);
 
+// With `discard`, an early end (a signal that ends the run, a failed stream
+// operation) also discards input still waiting to be read: the rest of a
+// secret must not reach the shell.
+void GuardDiscardAtEnd(bool discard);
+
 // Puts the saved modes back with `action` and removes the handlers. Nothing
 // happens when no guard is engaged.
 void GuardRelease(int action);

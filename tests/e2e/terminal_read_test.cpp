@@ -126,6 +126,31 @@ TEST_P(TypeAheadTest, TwoLinesPastedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TypeAheadTest, testing::ValuesIn(kTypeAhead));
 
+// Typed while the program could not read (stopped here), the rest of a
+// secret would reach the shell when a signal ends the run.
+TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand(ReadArgs(true, "P: ")) + "; read -r next; echo \"next=[$next]\""};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "P: "));
+  std::ifstream children("/proc/" + std::to_string(session.Pid) + "/task/" +
+                         std::to_string(session.Pid) + "/children");
+  pid_t reader = -1;
+  ASSERT_TRUE(children >> reader) << "the program is the shell's child";
+  ASSERT_EQ(::kill(reader, SIGSTOP), 0);
+  pty::Type(session, "rest-of-secret\r");
+  ASSERT_EQ(::kill(reader, SIGTERM), 0);
+  ASSERT_EQ(::kill(reader, SIGCONT), 0);
+  ASSERT_TRUE(WaitForModes(session, LineMode));
+  pty::Type(session, "later\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, "next=[later]\n");
+}
+
 // ---- Long lines ----------------------------------------------------------------------
 
 struct LongLineCase {
