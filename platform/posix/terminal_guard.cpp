@@ -33,7 +33,10 @@ Answer AnswerOf(int signal) {
     default:
       break;
   }
-  if (signal < 32 || (signal >= SIGRTMIN && signal <= SIGRTMAX)) return Answer::End;
+  if (signal < 32) return Answer::End;
+#if defined(SIGRTMIN)
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Answer::End;
+#endif
   return Answer::None;
 }
 
@@ -130,7 +133,13 @@ void PutBack(int action) {
 
 // Shows a key that the terminal turned into `signal`, as ECHOCTL would.
 void EchoSignalKey(int signal, const siginfo_t* info) {
-  if (!guard.EchoKeys || info == nullptr || info->si_code != SI_KERNEL) return;
+#if defined(SI_KERNEL)
+  // Only a key: the same signal sent by a process shows nothing.
+  if (info == nullptr || info->si_code != SI_KERNEL) return;
+#else
+  if (info == nullptr || info->si_code == SI_USER) return;
+#endif
+  if (!guard.EchoKeys) return;
   const int slot = signal == SIGINT ? VINTR : signal == SIGQUIT ? VQUIT : signal == SIGTSTP ? VSUSP : -1;
   if (slot < 0) return;
   const unsigned char key = guard.Saved.c_cc[slot];
