@@ -178,21 +178,24 @@ std::size_t ReadBytes(char* buffer, std::size_t size) {
 // the mode.
 DWORD SetReadMode(bool hidden) {
   AcquireSRWLockExclusive(&modeLock);
-  DWORD error = ERROR_OPERATION_ABORTED;  // the process is ending
+  if (ending) {
+    // The control handler is ending the process as interrupted.
+    ReleaseSRWLockExclusive(&modeLock);
+    for (;;) Sleep(INFINITE);
+  }
+  DWORD error = 0;
   DWORD mode = 0;
-  if (!ending) {
-    error = 0;
-    if (!GetConsoleMode(consoleIn, &mode)) {
+  if (!GetConsoleMode(consoleIn, &mode)) {
+    error = GetLastError();
+  } else {
+    savedMode = mode;
+    modeSet = true;
+    const DWORD wanted = LineReadMode(mode, hidden);
+    DWORD now = 0;
+    if (!SetConsoleMode(consoleIn, wanted))
       error = GetLastError();
-    } else {
-      savedMode = mode;
-      const DWORD wanted = LineReadMode(mode, hidden);
-      if (!SetConsoleMode(consoleIn, wanted)) error = GetLastError();
-      modeSet = true;
-      DWORD now = 0;
-      if (error == 0 && (!GetConsoleMode(consoleIn, &now) || (now & kEchoInput) != (wanted & kEchoInput)))
-        error = ERROR_INVALID_FUNCTION;
-    }
+    else if (!GetConsoleMode(consoleIn, &now) || (now & kEchoInput) != (wanted & kEchoInput))
+      error = ERROR_INVALID_FUNCTION;
   }
   ReleaseSRWLockExclusive(&modeLock);
   return error;

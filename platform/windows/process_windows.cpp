@@ -103,6 +103,7 @@ std::string ToCodePage(std::wstring_view text, UINT codePage) {
 }
 
 std::wstring WideArgumentText(std::string_view ansi) {
+  if (ansi.empty()) return {};
   std::wstring found;
   bool matched = false;
   for (std::size_t i = 0; i < ansiArguments.size(); ++i) {
