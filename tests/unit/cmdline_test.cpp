@@ -56,13 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, SplitCommandLineTest, testing::ValuesIn(kCases));
 // table gives the same words, widened.
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-TEST_P(SplitCommandLineTest, GivesTheSameArgumentsFromUtf16) {
-  const std::string& raw = GetParam().Raw;
-  if (std::any_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }))
-    GTEST_SKIP() << "bytes above 127 have no meaning of their own in UTF-16";
-  std::vector<std::wstring> expected;
-  for (const std::string& word : GetParam().Expected) expected.push_back(Widen(word));
-  EXPECT_EQ(plat::SplitCommandLine(Widen(raw)), expected);
+TEST(SplitWideCommandLineTest, GivesTheSameArgumentsAsTheAsciiRows) {
+  for (const SplitCase& c : kCases) {
+    // Bytes above 127 have no meaning of their own in UTF-16.
+    if (std::any_of(c.Raw.begin(), c.Raw.end(), [](char b) { return (b & 0x80) != 0; })) continue;
+    SCOPED_TRACE(c.Why);
+    std::vector<std::wstring> expected;
+    for (const std::string& word : c.Expected) expected.push_back(Widen(word));
+    EXPECT_EQ(plat::SplitCommandLine(Widen(c.Raw)), expected);
+  }
 }
 
 struct WideCase {
