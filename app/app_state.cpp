@@ -7,7 +7,19 @@ TFindParamRec QuietParam;
 TSecretString InputLine;
 char ConsoleInBuffer[kConsoleInBufferSize];
 
+namespace {
+
+// The failure exit ends the process without returning, so it wipes the line
+// itself. The storage is only overwritten: the heap may be in any state then.
+void WipeLineStorage() {
+  plat::WipeMemory(InputLine.data(), InputLine.capacity() + 1);
+  plat::WipeMemory(ConsoleInBuffer, sizeof ConsoleInBuffer);
+}
+
+}  // namespace
+
 void ProgramStateCreate() {
+  plat::SetFailureWipe(WipeLineStorage);
   PromptParam = TFindParamRec{};
   QuietParam = TFindParamRec{};
   WipeSecret(InputLine);

@@ -1,6 +1,7 @@
 // The program's own state for one run: the two lookup results that the line
 // input reads, and the buffers of the line input. Created empty before the
-// driver starts, released (and wiped) after it ends.
+// driver starts, released (and wiped) after it ends; a failure exit wipes the
+// buffers before the process ends.
 #pragma once
 
 #include <cstddef>

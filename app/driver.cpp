@@ -46,8 +46,12 @@ void RunDriver() {
 int RunQuillet() {
   CoreStartup();
   ProgramStateCreate();
-  // The program state holds the typed line; release (and so wipe) it on every
-  // way out, also when a test's fake platform ends the run by throwing.
+  // The program state holds the typed line; release (and so wipe) it when the
+  // driver returns, and when a test's fake platform ends the run by throwing.
+  // A failure exit of a real platform ends the process inside the driver:
+  // there FailStream() wipes the line and the read buffer first, through the
+  // wipe that ProgramStateCreate() registers. An interrupt or a terminating
+  // signal ends the process without either wipe.
   struct ReleaseAtEnd {
     ~ReleaseAtEnd() {
       ProgramStateRelease();

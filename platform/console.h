@@ -5,6 +5,8 @@
 //   platform/windows/  Win32 console and process calls
 //   platform/posix/    the same contract on a POSIX terminal (/dev/tty)
 //   platform/fake/     in memory, for tests (see platform/fake/fake_console.h)
+// Each section below names the file stem that implements it, the same in
+// posix/ and windows/ (process_posix.cpp beside process_windows.cpp, ...).
 //
 // Stream operations test their own outcome: when a write, flush, open or read
 // fails, the call does not return. It ends the process through FailStream()
@@ -22,7 +24,7 @@ namespace plat {
 // Exit code of a run that ended because a stream operation failed.
 inline constexpr int kStreamFailureExitCode = 217;
 
-// ---- Process start-up and command line -------------------------------------
+// ---- process_*: start-up, command line, line end, exit, failure exit -------
 
 // Stores the raw command line and the argument list. Runs once, first.
 // POSIX takes argc/argv; Windows reads GetCommandLineA and ignores them.
@@ -40,20 +42,50 @@ const std::string& RawCommandLine();
 // fake), LF on POSIX.
 std::string_view LineEnd();
 
-// ---- Standard output and standard error ------------------------------------
+// The process exit code that ExitProcess() reports; 0 until set.
+void SetExitCode(int code);
+int ExitCode();
+
+// Flushes nothing (every write has already reached its handle) and ends the
+// process with `code`.
+[[noreturn]] void ExitProcess(int code);
+
+// Ends the run after a failed stream operation: restores a hidden console
+// mode, writes "<program>: <what>: <reason>" and a line end to standard error
+// and exits with kStreamFailureExitCode. `what` names the operation,
+// `reason` is the system's explanation.
+[[noreturn]] void FailStream(std::string_view what, std::string_view reason);
+
+// Overwrites memory in a way the compiler may not remove.
+void WipeMemory(void* data, std::size_t size);
+
+// Registers what FailStream() wipes before it ends the process: memory of
+// the program's own that may hold typed text. On the real platforms the
+// process ends inside FailStream(), so no caller's clean-up runs after it.
+// `wipe` only overwrites memory (WipeMemory), it neither frees nor writes.
+void SetFailureWipe(void (*wipe)());
+
+// ---- std_streams_*: standard output and standard error ---------------------
 
 enum class StdStream { Output, Error };
 
 // Writes all bytes to the handle before returning.
 void WriteStd(StdStream stream, std::string_view bytes);
 
-// ---- Console devices ---------------------------------------------------------
+// ---- console_out_*: the console output device ------------------------------
 
 // The console output device ("CONOUT$", POSIX /dev/tty). Text written is held
 // until ConsoleOutFlush().
 void OpenConsoleOut();
 void ConsoleOutWrite(std::string_view bytes);
 void ConsoleOutFlush();
+// Marks the end of a hidden read on the console output device, where the
+// typed Enter did not show: Windows steps back over the prompt with one
+// backspace per character; POSIX ends the line.
+void MarkHiddenLineEnd(std::string_view prompt);
+
+// ---- console_in_*: the console input device and its modes -------------------
+
 // The console input device ("CONIN$", POSIX /dev/tty), opened both for the
 // read and for the input mode.
 void OpenConsoleIn();
@@ -84,12 +116,7 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size);
 // read it stays for the next reader.
 void EndLineRead();
 
-// Marks the end of a hidden read on the console output device, where the
-// typed Enter did not show: Windows steps back over the prompt with one
-// backspace per character; POSIX ends the line.
-void MarkHiddenLineEnd(std::string_view prompt);
-
-// ---- Sound, time, keys -------------------------------------------------------
+// ---- keys_*: beep, pause, key polling ---------------------------------------
 
 void Beep();
 void Pause(unsigned milliseconds);
@@ -100,6 +127,8 @@ void Pause(unsigned milliseconds);
 void KeyPollStart();
 bool KeyPoll();
 void KeyPollStop();
+
+// ---- locale_*: clock, month names, comparison -------------------------------
 
 struct LocalTime {
   int Year = 0, Month = 0, Day = 0;
@@ -120,24 +149,5 @@ bool TextEqualNoCase(std::string_view a, std::string_view b);
 // equal and a caller may rule them out without the call. The Windows locale
 // comparison may ignore or expand characters: there every call is made.
 extern const bool kTextEqualIsAscii;
-
-// ---- Exit and failure --------------------------------------------------------
-
-// The process exit code that ExitProcess() reports; 0 until set.
-void SetExitCode(int code);
-int ExitCode();
-
-// Flushes nothing (every write has already reached its handle) and ends the
-// process with `code`.
-[[noreturn]] void ExitProcess(int code);
-
-// Ends the run after a failed stream operation: restores a hidden console
-// mode, writes "<program>: <what>: <reason>" and a line end to standard error
-// and exits with kStreamFailureExitCode. `what` names the operation,
-// `reason` is the system's explanation.
-[[noreturn]] void FailStream(std::string_view what, std::string_view reason);
-
-// Overwrites memory in a way the compiler may not remove.
-void WipeMemory(void* data, std::size_t size);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include "platform/console_rules.h"
 #include "platform/diagnostic.h"
+#include "platform/failure_wipe.h"
 
 namespace fake {
 
@@ -208,6 +209,7 @@ void ExitProcess(int code) {
 }
 
 void FailStream(std::string_view what, std::string_view reason) {
+  WipeBeforeFailureExit();
   RestoreMode();
   machine.FailureWhat = std::string(what);
   std::string line = FailureDiagnostic(machine.Arg0, what, reason);

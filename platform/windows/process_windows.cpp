@@ -1,5 +1,5 @@
-// Process start-up, the command line, the exit code, and the end of a run by
-// Ctrl+C, Ctrl+Break or a closed console window.
+// Process start-up, the command line, the exit code, the end of a run by
+// Ctrl+C, Ctrl+Break or a closed console window, and the failure exit.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,8 @@
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/console_rules.h"
+#include "platform/diagnostic.h"
+#include "platform/failure_wipe.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
@@ -158,5 +160,19 @@ void ExitProcess(int code) {
   win::RestoreTypingForExit();
   ::ExitProcess(static_cast<UINT>(code));
 }
+
+void FailStream(std::string_view what, std::string_view reason) {
+  WipeBeforeFailureExit();
+  win::RestoreTypingForExit();
+  std::string line = FailureDiagnostic(Arg(0), what, reason);
+  line += LineEnd();
+  DWORD error = 0;
+  // When standard error fails too, there is nowhere left to tell it: the exit
+  // code alone reports the failure.
+  (void)win::WriteAll(GetStdHandle(STD_ERROR_HANDLE), line, error);
+  ::ExitProcess(kStreamFailureExitCode);
+}
+
+void WipeMemory(void* data, std::size_t size) { SecureZeroMemory(data, size); }
 
 }  // namespace plat

@@ -17,6 +17,10 @@ namespace plat::win {
 // The exit code of a process ended by Ctrl+C, Ctrl+Break or a closed console.
 inline constexpr UINT kInterruptExitCode = 0xC000013A;
 
+// Writes every byte, in as many WriteFile calls as the handle needs; false
+// with the error code when one fails or the handle takes nothing.
+bool WriteAll(HANDLE handle, std::string_view bytes, DWORD& error);
+
 // The system's text for an error code, without the line end and final dot.
 std::string SystemMessage(DWORD code);
 

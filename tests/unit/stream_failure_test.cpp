@@ -2,9 +2,13 @@
 // diagnostic, whichever operation it is, and never leaves the console blind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
+#include "app/line_input.h"
+#include "core/state.h"
 #include "program_run.h"
 
 namespace {
@@ -70,6 +74,27 @@ TEST(StreamFailureTest, FailedWriteOfTheLineRestoresEchoAndWritesNothingMore) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Console, "P: ");
   EXPECT_FALSE(run.EchoOffAtEnd);
+}
+
+// A real platform's failure exit ends the process inside the line input, so
+// RunQuillet's release never runs: the failure exit itself must leave no part
+// of the secret behind. The line input runs here without that release, and
+// the storage is looked at as the process would have ended.
+TEST(StreamFailureTest, FailedWriteOfTheLineLeavesNoPartOfTheSecretInItsStorage) {
+  const int operations = StreamOperationsOf({"-q"});  // the write of the line is the last
+  fake::Reset();
+  fake::Machine().ConsoleInput = {"s3cret\r\n"};
+  fake::Machine().FailOperation = operations;
+  CoreStartup();
+  ProgramStateCreate();
+  QuietParam.Found = true;
+  EXPECT_THROW(RunLineInput(), fake::ProcessExit);
+  EXPECT_EQ(fake::Machine().FailureWhat, "write to standard output");
+  const auto zero = [](char c) { return c == 0; };
+  EXPECT_TRUE(std::all_of(InputLine.data(), InputLine.data() + InputLine.capacity() + 1, zero));
+  EXPECT_TRUE(std::all_of(ConsoleInBuffer, ConsoleInBuffer + kConsoleInBufferSize, zero));
+  ProgramStateRelease();
+  CoreShutdown();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Sound, pause, clock, the system default locale's date conventions, option
-// matching and memory wiping.
+// The clock, the system default locale's date conventions and option
+// matching.
 #include <string>
 
 #include "platform/console.h"
@@ -19,13 +19,6 @@ std::string SystemLocaleText(LCTYPE item) {
 }
 
 }  // namespace
-
-void Beep() {
-  // A beep that cannot sound leaves the report as it is.
-  (void)MessageBeep(0);
-}
-
-void Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
 LocalTime Now() {
   SYSTEMTIME t;
@@ -51,7 +44,5 @@ bool TextEqualNoCase(std::string_view a, std::string_view b) {
   return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, first, static_cast<int>(a.size()),
                         second, static_cast<int>(b.size())) == CSTR_EQUAL;
 }
-
-void WipeMemory(void* data, std::size_t size) { SecureZeroMemory(data, size); }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
-// Key polling on the standard input handle while a syntax-error report waits.
+// The beep, the pause, and key polling on the standard input handle while a
+// syntax-error report waits.
 //
 // A thread watches the console input events in the background. It waits for
 // input, which wine's console needs before it takes keys from a Unix
@@ -92,6 +93,13 @@ void DiscardTypedAhead() {
 }
 
 }  // namespace
+
+void Beep() {
+  // A beep that cannot sound leaves the report as it is.
+  (void)MessageBeep(0);
+}
+
+void Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
 void KeyPollStart() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

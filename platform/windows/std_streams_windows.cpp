@@ -1,16 +1,13 @@
-// The standard output and error handles, and the end of a run after a failed
-// stream operation.
+// The standard output and error handles.
 #include <string>
 
 #include "platform/console.h"
-#include "platform/diagnostic.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
-namespace {
 
-// Writes every byte, in as many WriteFile calls as the handle needs; false
-// with the error code when one fails or the handle takes nothing.
+namespace win {
+
 bool WriteAll(HANDLE handle, std::string_view bytes, DWORD& error) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
@@ -27,10 +24,6 @@ bool WriteAll(HANDLE handle, std::string_view bytes, DWORD& error) {
   }
   return true;
 }
-
-}  // namespace
-
-namespace win {
 
 std::string SystemMessage(DWORD code) {
   char text[512];
@@ -50,20 +43,9 @@ void WriteStd(StdStream stream, std::string_view bytes) {
   const bool output = stream == StdStream::Output;
   const HANDLE handle = GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   DWORD error = ERROR_INVALID_HANDLE;
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !WriteAll(handle, bytes, error))
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !win::WriteAll(handle, bytes, error))
     FailStream(output ? "write to standard output" : "write to standard error",
                win::SystemMessage(error));
-}
-
-void FailStream(std::string_view what, std::string_view reason) {
-  win::RestoreTypingForExit();
-  std::string line = FailureDiagnostic(Arg(0), what, reason);
-  line += LineEnd();
-  DWORD error = 0;
-  // When standard error fails too, there is nowhere left to tell it: the exit
-  // code alone reports the failure.
-  (void)WriteAll(GetStdHandle(STD_ERROR_HANDLE), line, error);
-  ::ExitProcess(kStreamFailureExitCode);
 }
 
 }  // namespace plat
