@@ -31,11 +31,24 @@ void StreamOperation(std::string_view what) {
     FailStream(what, machine.FailReason);
 }
 
+void Note(const char* event) { machine.Events.emplace_back(event); }
+
+void RequireOpen(bool open, const char* what) {
+  if (!open) throw fake::Misuse{what};
+}
+
+// Writes to the console output device and flushes, as the prompt and the
+// mark after a hidden line are written.
+void WriteConsoleAndFlush(std::string_view bytes) {
+  ConsoleOutWrite(bytes);
+  ConsoleOutFlush();
+}
+
 // Puts the mode saved by BeginLineRead back.
 void RestoreMode() {
   machine.EchoOff = false;
   if (!machine.ModeSaved) return;
-  machine.Events += 'R';
+  Note("restore mode");
   machine.InputMode = machine.SavedMode;
   machine.ModeSaved = false;
 }
@@ -70,30 +83,30 @@ void WriteStd(StdStream stream, std::string_view bytes) {
   StreamOperation(stream == StdStream::Output ? "write to standard output"
                                               : "write to standard error");
   (stream == StdStream::Output ? machine.StdOut : machine.StdErr).append(bytes);
-  machine.StdBoth.append(bytes);
 }
 
 void OpenConsoleOut() {
-  machine.Events += 'O';
+  Note("open console out");
   StreamOperation("open console output device");
   machine.ConsoleOutOpen = true;
   machine.PendingConsoleOut.clear();
 }
 
 void ConsoleOutWrite(std::string_view bytes) {
+  RequireOpen(machine.ConsoleOutOpen, "console output written before it was opened");
   StreamOperation("write to console output device");
   machine.PendingConsoleOut.append(bytes);
 }
 
 void ConsoleOutFlush() {
-  machine.Events += 'F';
+  RequireOpen(machine.ConsoleOutOpen, "console output flushed before it was opened");
   StreamOperation("flush console output device");
   machine.ConsoleOut += machine.PendingConsoleOut;
   machine.PendingConsoleOut.clear();
 }
 
 void OpenConsoleIn() {
-  machine.Events += 'I';
+  Note("open console in");
   StreamOperation("open console input device");
   machine.ConsoleInOpen = true;
 }
@@ -101,22 +114,24 @@ void OpenConsoleIn() {
 // Like Windows: the read's own mode from whatever the parent left, and a
 // hidden read that cannot hide does not read.
 void BeginLineRead(std::string_view prompt, bool hidden) {
+  RequireOpen(machine.ConsoleInOpen, "console input mode set before it was opened");
   if (machine.ModeCallsFail) {
     if (hidden) FailStream("hide the typing on console input device", machine.FailReason);
   } else {
-    machine.Events += hidden ? 'H' : 'V';
+    Note(hidden ? "hide typing" : "show typing");
     machine.SavedMode = machine.InputMode;
     machine.ModeSaved = true;
     machine.InputMode = plat::LineReadMode(machine.InputMode, hidden);
     machine.EchoOff = hidden;
   }
   if (prompt.empty()) return;
-  ConsoleOutWrite(prompt);
-  ConsoleOutFlush();
+  Note("prompt");
+  WriteConsoleAndFlush(prompt);
 }
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
-  machine.Events += 'r';
+  RequireOpen(machine.ConsoleInOpen, "console input read before it was opened");
+  Note("read");
   StreamOperation("read from console input device");
   machine.ModeAtRead = machine.InputMode;
   auto& chunks = machine.ConsoleInput;
@@ -143,7 +158,7 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
 // the typing is still hidden.
 void EndLineRead() {
   if (machine.EchoOff) {
-    machine.Events += 'D';
+    Note("discard typed input");
     for (std::size_t k = machine.NextChunk; k < machine.ConsoleInput.size(); ++k)
       WipeMemory(machine.ConsoleInput[k].data(), machine.ConsoleInput[k].size());
     machine.NextChunk = machine.ConsoleInput.size();
@@ -154,36 +169,39 @@ void EndLineRead() {
 
 void MarkHiddenLineEnd(std::string_view prompt) {
   if (prompt.empty()) return;
-  ConsoleOutWrite(std::string(prompt.size(), '\b'));
-  ConsoleOutFlush();
+  Note("mark hidden line end");
+  WriteConsoleAndFlush(std::string(prompt.size(), '\b'));
 }
 
 void Beep() {
-  machine.Events += 'B';
+  Note("beep");
   ++machine.Beeps;
 }
 
 void Pause(unsigned milliseconds) {
-  machine.Events += 'P';
+  Note("pause");
   ++machine.Pauses;
-  if (machine.Polling) ++machine.PausesWhilePolling;
+  if (machine.Polling && ++machine.PausesWhilePolling == machine.KeyDuringPause)
+    machine.KeyPending = true;
   AdvanceClock(milliseconds);
 }
 
+// Like the real platforms, the start and the stop discard a waiting key.
 void KeyPollStart() {
-  machine.Events += 'S';
-  machine.KeyTypedAhead = false;  // discarded, never ends the wait
+  Note("poll start");
+  machine.KeyPending = false;
   machine.PausesWhilePolling = 0;
   machine.Polling = true;
 }
 
 bool KeyPoll() {
-  machine.Events += 'K';
-  return machine.Polling && machine.KeyDuringPause > 0 && machine.PausesWhilePolling >= machine.KeyDuringPause;
+  Note("poll");
+  return machine.KeyPending;
 }
 
 void KeyPollStop() {
-  machine.Events += 'T';
+  Note("poll stop");
+  machine.KeyPending = false;
   machine.Polling = false;
 }
 
@@ -204,7 +222,6 @@ int ExitCode() { return machine.ExitCode; }
 
 void ExitProcess(int code) {
   machine.ExitCode = code;
-  machine.Exited = true;
   throw fake::ProcessExit{code};
 }
 
@@ -215,7 +232,6 @@ void FailStream(std::string_view what, std::string_view reason) {
   std::string line = FailureDiagnostic(machine.Arg0, what, reason);
   line += LineEnd();
   machine.StdErr += line;
-  machine.StdBoth += line;
   ExitProcess(kStreamFailureExitCode);
 }
 

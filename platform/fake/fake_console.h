@@ -3,7 +3,7 @@
 // It lets the whole program run inside a test process, again and again:
 // the command line, the typed console bytes, the keys and the clock are
 // scripted; standard output, standard error and the console output device are
-// captured as bytes; the exit code and every console-mode change are recorded.
+// captured as bytes; the exit code and the console operations are recorded.
 // Line ends are CR LF, as on Windows. Any stream operation can be made to fail,
 // and ending the process throws fake::ProcessExit instead, so a test can catch
 // it and look at what was written.
@@ -23,6 +23,12 @@ struct ProcessExit {
   int Code;
 };
 
+// Thrown when the program uses the fake in a way the real platforms do not
+// allow (a console device used before it was opened).
+struct Misuse {
+  const char* What;
+};
+
 struct State {
   // Command line: argument 0 (the program path), the arguments, and the raw
   // text the report shows.
@@ -36,27 +42,29 @@ struct State {
   // once it has been read whole.
   std::vector<std::string> ConsoleInput;
 
-  // Keys: a key is pressed before key polling starts (type-ahead, which the
-  // start discards), and/or during the pause with this 1-based number (0:
-  // never).
-  bool KeyTypedAhead = false;
+  // Keys: a key waiting on standard input (set before the run, it was typed
+  // ahead: KeyPollStart discards it, so it never ends a wait), and the pause,
+  // counted from 1 while keys are polled, during which a key is pressed (0:
+  // never). KeyPoll tells whether a key waits.
+  bool KeyPending = false;
   int KeyDuringPause = 0;
 
   // Captured output. ConsoleOut holds only what was flushed.
   std::string StdOut, StdErr, ConsoleOut;
-  // Everything written to standard output and standard error, in order.
-  std::string StdBoth;
 
-  // Events, in order, one letter each, for tests of ordering:
-  //   O open console out, F flush console out, I open console in,
-  //   H / V the mode of a hidden / visible read set, r read,
-  //   D typed input discarded, R mode restored, B beep, P pause,
-  //   S/K/T key poll start/poll/stop
-  std::string Events;
+  // The console operations, in order, for tests of their order:
+  //   "open console out", "open console in",
+  //   "hide typing" / "show typing" (the mode of a hidden / visible read set),
+  //   "prompt" (written and flushed), "read", "discard typed input",
+  //   "restore mode", "mark hidden line end" (written and flushed),
+  //   "beep", "pause", "poll start", "poll", "poll stop".
+  std::vector<std::string> Events;
   int Beeps = 0;
   int Pauses = 0;
+  bool EchoOff = false;  // a hidden read's mode is in force
+  // The console devices are open. Using one before its open is a fault of
+  // the program, which the fake reports by throwing fake::Misuse.
   bool ConsoleOutOpen = false;
-  bool EchoOff = false;        // a hidden read's mode is in force
   bool ConsoleInOpen = false;
 
   // The console input mode, as Windows keeps it: what the parent left
@@ -88,7 +96,6 @@ struct State {
   std::string FailureWhat;
 
   int ExitCode = 0;
-  bool Exited = false;
 
   // Working state of the fake itself.
   std::string PendingConsoleOut;  // written to the console, not yet flushed

@@ -27,6 +27,7 @@
 #include "app/app_state.h"
 #include "app/driver.h"
 #include "app/options.h"
+#include "core/report.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/diagnostic.h"
@@ -69,7 +70,7 @@ void Prepare(const Script& s, int failOperation) {
   m.RawCommandLine = "Quillet";
   for (const std::string& a : s.Args) m.RawCommandLine += " " + a;
   m.ConsoleInput = s.Chunks;
-  m.KeyTypedAhead = s.KeyTypedAhead;
+  m.KeyPending = s.KeyTypedAhead;
   m.KeyDuringPause = s.KeyDuringPause;
   m.FailOperation = failOperation;
   plat::Startup(0, nullptr);
@@ -145,7 +146,8 @@ void CheckValidationLists(const Script& s) {
 void CheckOutcome(const Script& s, int code) {
   const fake::State& m = fake::Machine();
   const TParamStatisticsRec& v = CustomValidation;
-  const bool lineInput = m.Events.find('O') != std::string::npos;
+  const bool lineInput =
+      std::find(m.Events.begin(), m.Events.end(), "open console out") != m.Events.end();
   if (!HelpParam.Found && v.IncompleteCount > 0) {
     Expect(code == 67, "incomplete parameters give 67");
   } else if (!HelpParam.Found && v.InvalidCount > 0) {
@@ -169,6 +171,11 @@ void CheckOutcome(const Script& s, int code) {
   if (code != 0 && code != 255) Expect(m.StdOut.empty(), "an error writes no standard output");
   if (code != 0) Expect(m.ConsoleOut.empty(), "only the line input writes to the console");
   if (code != 0) Expect(!m.StdErr.empty(), "errors and help write to standard error");
+  // The error delay waits until the key pressed during one of its pauses, or
+  // every tick: a key typed ahead is discarded when the wait starts.
+  const bool waited = (code == 64 || code == 65 || code == 67) && ErrorDelayEnabled;
+  const int pauses = !waited ? 0 : s.KeyDuringPause > 0 ? s.KeyDuringPause : kErrorWaitTicks;
+  Expect(m.Pauses == pauses, "only the error delay waits, and a key typed ahead never ends it");
 }
 
 // What the lookups and the validation of a run leave, as text.

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineReadTest, testing::ValuesIn(kLineCases));
 TEST(LineInputTest, LongLineNeedsSeveralReads) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {kLong + "\r\n"});
   // 10,002 bytes through a 4,096-byte buffer: three reads.
-  EXPECT_EQ(run.Events, "OIVFrrrR");
+  EXPECT_EQ(TimesHappened(run.Events, "read"), 3);
 }
 
 TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine) {
@@ -57,35 +57,38 @@ TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine)
   EXPECT_EQ(run.Out, "s3cret\r\n");
   EXPECT_EQ(run.Console, "Enter the password: " + std::string(20, '\b'));
   // Console input opened and typing hidden, then the prompt; what was typed
-  // after the line discarded and the mode restored right after the read,
-  // then the backspaces.
-  EXPECT_EQ(run.Events, "OIHFrDRF");
+  // after the line discarded while the typing is still hidden, and the mode
+  // restored right after the read, then the backspaces.
+  EXPECT_TRUE(InOrder(run.Events, {"open console in", "hide typing", "prompt", "read",
+                                   "discard typed input", "restore mode", "mark hidden line end"}));
   EXPECT_FALSE(run.EchoOffAtEnd);
 }
 
 TEST(LineInputTest, VisibleReadSetsItsModeAndPutsItBack) {
   ProgramRun run = RunProgram({"-p", "Name: "}, {"Ann\r\n"});
-  EXPECT_EQ(run.Events, "OIVFrR");
+  EXPECT_TRUE(InOrder(run.Events, {"show typing", "prompt", "read", "restore mode"}));
+  EXPECT_FALSE(Happened(run.Events, "discard typed input"));
+  EXPECT_FALSE(Happened(run.Events, "mark hidden line end"));
 }
 
 struct PromptCase {
   const char* Why;
   std::vector<std::string> Args;
   std::string Console;
-  std::string Events;
+  bool Hidden;
   friend void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.Why; }
 };
 
 const PromptCase kPromptCases[] = {
-    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", "OIVrR"},
-    {"prompt as the last argument: empty value", {"-p"}, "", "OIVrR"},
-    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", "OIHrDR"},
-    {"quiet alone: hidden read without a prompt", {"-q"}, "", "OIHrDR"},
-    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", "OIHrDR"},
-    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", "OIHFrDRF"},
-    {"attached prompt", {"--prompt=Hi there"}, "Hi there", "OIVFrR"},
+    {"empty prompt: nothing written, line read with echo", {"-p", ""}, "", false},
+    {"prompt as the last argument: empty value", {"-p"}, "", false},
+    {"empty prompt, hidden: no prompt and no backspaces", {"-p", "", "-q"}, "", true},
+    {"quiet alone: hidden read without a prompt", {"-q"}, "", true},
+    {"quiet with a word: the word is its ignored value", {"-q", "word"}, "", true},
+    {"prompt -q: the prompt is -q and the input hidden", {"-p", "-q"}, "-q\b\b", true},
+    {"attached prompt", {"--prompt=Hi there"}, "Hi there", false},
     {"default and mask are accepted and ignored", {"-d", "x", "-m", "*", "-p", "Name"}, "Name",
-     "OIVFrR"},
+     false},
 };
 
 class PromptTest : public testing::TestWithParam<PromptCase> {};
@@ -95,7 +98,10 @@ TEST_P(PromptTest, ConsoleShowsThePromptAndReadsTheLine) {
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Out, "Ann\r\n");
   EXPECT_EQ(run.Console, GetParam().Console);
-  EXPECT_EQ(run.Events, GetParam().Events);
+  const bool hidden = GetParam().Hidden;
+  EXPECT_TRUE(InOrder(run.Events, {hidden ? "hide typing" : "show typing", "read", "restore mode"}));
+  EXPECT_EQ(Happened(run.Events, "prompt"), !GetParam().Console.empty());
+  EXPECT_EQ(Happened(run.Events, "discard typed input"), hidden);
   EXPECT_FALSE(run.EchoOffAtEnd);
 }
 
@@ -106,7 +112,7 @@ TEST(LineInputTest, NeitherPromptNorQuietOpensTheConsoleAndReadsNothing) {
   EXPECT_EQ(run.Code, 64);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Console, "");
-  EXPECT_EQ(run.Events, "O");
+  EXPECT_EQ(run.Events, std::vector<std::string>{"open console out"});
 }
 
 // ---- The console input mode ----------------------------------------------------
@@ -187,7 +193,7 @@ TEST(LineReadModeTest, AHiddenReadThatCannotHideDoesNotReadAShownOneDoes) {
     });
     EXPECT_EQ(run.Code, c.Code);
     EXPECT_EQ(run.Out, c.Out);
-    EXPECT_EQ(run.Events.find('r') == std::string::npos, c.Code != 0) << run.Events;
+    EXPECT_EQ(Happened(run.Events, "read"), c.Code == 0);
   }
   EXPECT_EQ(RunProgram({"-q"}, [](fake::State& m) { m.ModeCallsFail = true; }).Err,
             "Quillet: hide the typing on console input device: Input/output error\r\n");

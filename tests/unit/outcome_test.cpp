@@ -146,8 +146,8 @@ TEST(OutcomeTest, ErrorOutcomesReadNothingFromTheConsole) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"-x"}, {"-q", "-p", "x"}, {"-h"}, {"-i"}, {"--version-only"}}) {
     ProgramRun run = RunProgram(args, {"Ann\r\n"});
-    EXPECT_EQ(run.Events.find('I'), std::string::npos) << args[0];
-    EXPECT_EQ(run.Events.find('O'), std::string::npos) << args[0];
+    EXPECT_FALSE(Happened(run.Events, "open console in")) << args[0];
+    EXPECT_FALSE(Happened(run.Events, "open console out")) << args[0];
   }
 }
 
@@ -190,7 +190,7 @@ TEST(OutcomeTest, ExactlyAWrapOfInvalidArgumentsIsStillAnError) {
   ProgramRun run = RunProgram(std::vector<std::string>(65536, "x"), {"Ann\r\n"});
   EXPECT_EQ(run.Code, 65);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Events.find('I'), std::string::npos);
+  EXPECT_FALSE(Happened(run.Events, "open console in"));
 }
 
 }  // namespace

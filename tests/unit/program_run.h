@@ -1,7 +1,12 @@
 // Runs the whole program in-process against the fake platform.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/driver.h"
@@ -9,10 +14,36 @@
 
 struct ProgramRun {
   int Code = -1;
-  std::string Out, Err, Console, Events;
+  std::string Out, Err, Console;
+  std::vector<std::string> Events;  // the fake's console operations, in order
   int Beeps = 0, Pauses = 0;
   bool EchoOffAtEnd = false;
 };
+
+inline bool Happened(const std::vector<std::string>& events, std::string_view event) {
+  return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+inline int TimesHappened(const std::vector<std::string>& events, std::string_view event) {
+  return static_cast<int>(std::count(events.begin(), events.end(), event));
+}
+
+// Whether the events hold `order` in this order, with any others between.
+inline testing::AssertionResult InOrder(const std::vector<std::string>& events,
+                                        std::initializer_list<std::string_view> order) {
+  auto at = events.begin();
+  for (const std::string_view event : order) {
+    at = std::find(at, events.end(), event);
+    if (at == events.end()) {
+      testing::AssertionResult failure = testing::AssertionFailure();
+      failure << "\"" << event << "\" missing or out of order in:";
+      for (const std::string& e : events) failure << " [" << e << "]";
+      return failure;
+    }
+    ++at;
+  }
+  return testing::AssertionSuccess();
+}
 
 // Starts from a fresh fake machine with these arguments; `prepare` may script
 // the machine further before the run. The raw command line is the program

@@ -11,6 +11,7 @@
 #include "core/textout.h"
 #include "golden.h"
 #include "platform/fake/fake_console.h"
+#include "program_run.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(Report, WithoutDelayOrBeepIsSevenLines) {
   ShowSyntaxError("Invalid Parameters Provided: -x ", false, false);
   EXPECT_EQ(fake::Machine().StdErr, kReportLines);
   EXPECT_EQ(fake::Machine().StdOut, "");
-  EXPECT_EQ(fake::Machine().Events, "");
+  EXPECT_TRUE(fake::Machine().Events.empty());
 }
 
 TEST_F(Report, BeepsThenWaitsUntilTheTimeIsUp) {
@@ -52,8 +53,12 @@ TEST_F(Report, BeepsThenWaitsUntilTheTimeIsUp) {
   EXPECT_EQ(fake::Machine().StdErr,
             kReportLines + golden::Lines({"Press Any Key to Continue..." + Repeated(".", 30), ""}));
   EXPECT_EQ(fake::Machine().StdOut, "");
-  // The beep comes before key polling starts, and so before the wait prompt.
-  EXPECT_EQ(fake::Machine().Events, "BS" + Repeated("KP", 30) + "T");
+  // The beep comes before key polling starts, and so before the wait prompt;
+  // every pause is made while keys are polled.
+  const std::vector<std::string>& events = fake::Machine().Events;
+  EXPECT_TRUE(InOrder(events, {"beep", "poll start", "pause", "poll stop"}));
+  EXPECT_EQ(TimesHappened(events, "pause"), 30);
+  EXPECT_EQ(events.back(), "poll stop");
 }
 
 TEST_F(Report, WaitsWithoutBeepWhenOnlyTheDelayIsAsked) {
@@ -61,13 +66,17 @@ TEST_F(Report, WaitsWithoutBeepWhenOnlyTheDelayIsAsked) {
   ShowSyntaxError("Invalid Parameters Provided: -x ", true, false);
   EXPECT_EQ(fake::Machine().StdErr,
             kReportLines + golden::Lines({"Press Any Key to Continue......", ""}));
-  EXPECT_EQ(fake::Machine().Events, "S" "KPKPKP" "KT");
+  // The key pressed in the third pause is seen by the poll after it.
+  const std::vector<std::string>& events = fake::Machine().Events;
+  EXPECT_TRUE(InOrder(events, {"poll start", "pause", "pause", "pause", "poll", "poll stop"}));
+  EXPECT_EQ(TimesHappened(events, "pause"), 3);
+  EXPECT_FALSE(Happened(events, "beep"));
 }
 
 TEST_F(Report, BeepsWithoutWaitWhenOnlyTheBeepIsAsked) {
   ShowSyntaxError("Invalid Parameters Provided: -x ", false, true);
   EXPECT_EQ(fake::Machine().StdErr, kReportLines);
-  EXPECT_EQ(fake::Machine().Events, "B");
+  EXPECT_EQ(fake::Machine().Events, std::vector<std::string>{"beep"});
 }
 
 TEST_F(Report, SendsCoreOutputToStandardErrorForTheRestOfTheRun) {
@@ -113,7 +122,7 @@ class WaitForKey : public Report, public testing::WithParamInterface<WaitCase> {
 
 TEST_P(WaitForKey, WritesOneDotPerPause) {
   const WaitCase& c = GetParam();
-  fake::Machine().KeyTypedAhead = c.KeyTypedAhead;
+  fake::Machine().KeyPending = c.KeyTypedAhead;
   fake::Machine().KeyDuringPause = c.KeyDuringPause;
   WaitForKeyOrTimeout(c.Ticks, "Wait");
   EXPECT_EQ(fake::Machine().StdOut, golden::Lines({"Wait" + Repeated(".", c.Dots), ""}));

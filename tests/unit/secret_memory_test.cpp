@@ -102,7 +102,6 @@ TEST_P(SecretMemoryTest, NoCopyOfTheLineIsLeft) {
     // Captured output is the destination, not the program's memory: give it
     // room up front so that growing it frees no block holding the line.
     m.StdOut.reserve(typed.size() + 64);
-    m.StdBoth.reserve(typed.size() + 64);
     keepFreedBlocks = true;
   });
   keepFreedBlocks = false;
