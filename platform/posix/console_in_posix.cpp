@@ -141,10 +141,10 @@ void EndLineRead() {
   posix::GuardRelease(hiddenRead ? TCSAFLUSH : TCSANOW);
 }
 
-void MarkHiddenLineEnd(std::string_view) {
-  // The Enter that echo would have shown.
-  ConsoleOutWrite("\n");
-  ConsoleOutFlush();
+namespace posix {
+void WipeLineRead() {
+  if (editor.Line.Data != nullptr) WipeMemory(editor.Line.Data, editor.Line.Capacity);
 }
+}  // namespace posix
 
 }  // namespace plat

@@ -26,4 +26,7 @@ void WriteAll(int fd, std::string_view bytes, std::string_view what);
 // Argument 0 (the program file's full path), for the diagnostic's name.
 const char* ProgramFile();
 
+// Wipes what the line read holds of a typed line: for the failure exit.
+void WipeLineRead();
+
 }  // namespace plat::posix

@@ -1,5 +1,6 @@
-// Process start-up and the argument list.
+// Process start-up, the argument list, the exit code and the failure exit.
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,7 +9,10 @@
 
 #include "platform/arguments.h"
 #include "platform/console.h"
+#include "platform/diagnostic.h"
+#include "platform/failure_wipe.h"
 #include "platform/posix/posix_io.h"
+#include "platform/posix/terminal_guard.h"
 #include "platform/shellquote.h"
 
 namespace plat {
@@ -16,7 +20,7 @@ namespace plat {
 namespace {
 
 std::string programFile;  // for the diagnostic of a failure exit
-
+int exitCode = 0;
 // The running executable's full path. Where /proc does not tell it, the path
 // the program was started by, made absolute when it names a file by its
 // directory (a bare name was found on PATH and cannot be resolved here).
@@ -60,5 +64,28 @@ std::string_view LineEnd() { return "\n"; }
 namespace posix {
 const char* ProgramFile() { return programFile.c_str(); }
 }  // namespace posix
+
+void SetExitCode(int code) { exitCode = code; }
+int ExitCode() { return exitCode; }
+
+void ExitProcess(int code) { std::exit(code); }
+
+void FailStream(std::string_view what, std::string_view reason) {
+  // No signal handler may run between the restore and the end.
+  sigset_t all;
+  sigfillset(&all);
+  (void)::sigprocmask(SIG_BLOCK, &all, nullptr);  // cannot fail with valid arguments
+  posix::GuardRestoreNow();
+  // The process ends here: no caller wipes what it holds afterwards.
+  WipeBeforeFailureExit();
+  posix::WipeLineRead();
+  std::string line = FailureDiagnostic(posix::ProgramFile(), what, reason);
+  line += LineEnd();
+  // Standard error may be the stream that failed; nothing is left to tell.
+  (void)::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(kStreamFailureExitCode);
+}
+
+void WipeMemory(void* data, std::size_t size) { ::explicit_bzero(data, size); }
 
 }  // namespace plat
