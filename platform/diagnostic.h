@@ -1,4 +1,5 @@
-// Small pure helpers shared by every implementation of platform/console.h.
+// The failure diagnostic that every implementation of platform/console.h
+// writes.
 #pragma once
 
 #include <string>
@@ -14,8 +15,5 @@ std::string ProgramStem(std::string_view path);
 // when it is empty.
 std::string FailureDiagnostic(std::string_view arg0, std::string_view what,
                               std::string_view reason);
-
-// Whole texts equal with the ASCII letters compared without case.
-bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/console_rules.h"
 #include "platform/diagnostic.h"
 #include "platform/failure_wipe.h"
+#include "platform/locale_ascii.h"
 
 namespace fake {
 

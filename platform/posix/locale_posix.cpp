@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/console.h"
-#include "platform/diagnostic.h"
+#include "platform/locale_ascii.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/diagnostic.h"
+#include "platform/locale_ascii.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
