@@ -29,98 +29,25 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 // ---- The program's own texts, for a program file called `name` -------------
 
-std::string ExtendedHelp(const std::string& name) {
-  std::string text = R"(-----------
-CMD SYNTAX:
------------
- Quillet [options]
-
- Quillet [-p ["some message"]] [-q] [-b|-v]
-
- Quillet [-h|-?|--h2|--??] [-v]
- Quillet [-i|--Info|--Version-Only]
-
--------------------
-OPTION DEFINITIONS:
--------------------
- -p, --prompt .............. Provide a message prompt.
- -q, --quiet, --hide ....... Hide console input (for passwords, etc).
- -b, --banner .............. Display banner information on each program execution.
- -v, --verbose, --build .... Display extended build information, plus application exit/return codes.
- -h, --help, -? ............ Display this help message.
-     --h2, --??, --help2 ... Display extended help information, plus exit/return codes.
- -i, --info ................ Display banner and build information, then exit.
-     --version-only ........ Display build information without banner, then exit.
-     --audible-error ....... Enable a beep on syntax error.
-     --error-delay ......... Enable a ~7 second delay on syntax error.
-     --debug-mode .......... Enable debug mode, which includes enabling Audible Error and Error Delay.
-
-----------------
-SYNTAX EXAMPLES:
-----------------
- Quillet -p "What is your name? "
- Quillet -p "Enter the password: " -q
- Quillet -p "Enter the code: " -v
- Quillet -p ""
- Quillet -i
- Quillet -h
-
---------------------
-GENERAL USAGE NOTES:
---------------------
- * Entering Quillet with no parameters will display this help message.
- * Parameters surrounded by <> are mandatory; Those surrounded by [] are optional.
- * Parameters are case-insensitive, but may be shown in uppercase for clarity.
- * Single-character parameters (e.g. -h) can be prefaced by "-" or "/".
- * Multi-character parameters (e.g. --help) should be prefaced by "--".
- * All parameters need to be separated from each other by at least one space.
- * The -H, --?? --Version-Only and --Info parameters supersede all other options -- in that order.
- * The -V parameter causes application build mode info to be shown whenever the banner is shown.
- * Combining -H/-? and -V will display extended help info plus application exit/return codes.
- * The --?? parameter behaves like the -H/-? and -V parameters combined.
- * The -I parameter will ONLY show the banner, with build info, and quit.  It will process no other data.
- * The --Version-Only parameter behaves like the -I parameter, but without showing the banner.
- * The application banner is only displayed when Help Syntax is displayed, or when -B is used.
-
--------------------------
-APP SPECIFIC USAGE NOTES:
--------------------------
- * The maximum allowed input length is 4096 characters.
- * The -P parameter must be provided, although its value can be blank.
- * Entries for -P paramter which contain spaces, should be surrounded by quotation marks.
-
-------------------
-EXIT/RETURN CODES:
-------------------
- * Exit/Return Codes will be generated for the following conditions:
-      0 - Command Completed Successfully
-     64 - Missing Necessary/Essential Parameters
-     65 - Invalid parameters were found
-     67 - Parameters are missing mandatory values
-    255 - Syntax Help Requested
-)";
-  for (std::size_t at; (at = text.find("Quillet")) != std::string::npos;)
+// A golden text of tests/data (the unit tests' own) as this program writes
+// it: LF line ends, and the program file's name where the text has
+// "Quillet". An unreadable file gives a text that matches no output.
+std::string Golden(const std::string& file, const std::string& name) {
+  std::ifstream in(std::string(QUILLET_TEST_DATA_DIR) + "/" + file, std::ios::binary);
+  if (!in) return "<cannot read " + file + ">";
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line + "\n";
+  }
+  for (std::size_t at = 0; (at = text.find("Quillet", at)) != std::string::npos; at += name.size())
     text.replace(at, 7, name);
   return text;
 }
 
-// The full help: the extended one up to the empty line after the examples,
-// without the three lines of the report's own options.
-std::string FullHelp(const std::string& name) {
-  std::string text = ExtendedHelp(name);
-  text.erase(text.find("\n--------------------\nGENERAL") + 1);
-  for (const char* option : {"--audible-error", "--error-delay", "--debug-mode"}) {
-    std::size_t at = text.find(std::string("     ") + option);
-    text.erase(at, text.find('\n', at) + 1 - at);
-  }
-  return text;
-}
-
-std::string BriefHelp(const std::string& name) {
-  std::string text = ExtendedHelp(name);
-  text.erase(text.find("-------------------\nOPTION"));
-  return text + "For more details, please type: " + name + " -?  OR  " + name + " --??\n";
-}
+std::string ExtendedHelp(const std::string& name) { return Golden("help_extended.txt", name); }
+std::string FullHelp(const std::string& name) { return Golden("help_full.txt", name); }
+std::string BriefHelp(const std::string& name) { return Golden("help_brief.txt", name); }
 
 // "dd mmm yyyy" of a "yyyy/mm/dd" text.
 std::string DayMonthYear(const std::string& date) {
