@@ -232,6 +232,12 @@ void win::EndPendingRead() {
   if (reading && UnderWine()) PressEnter();
 }
 
+void win::WipeLineRead() {
+  WipeMemory(wideText, sizeof wideText);
+  WipeMemory(byteText, sizeof byteText);
+  heldHalf = 0;
+}
+
 void win::RestoreTypingForExit() {
   AcquireSRWLockExclusive(&modeLock);
   PutSavedMode();

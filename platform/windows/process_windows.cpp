@@ -162,7 +162,9 @@ void ExitProcess(int code) {
 }
 
 void FailStream(std::string_view what, std::string_view reason) {
+  // The process ends here: no caller wipes what it holds afterwards.
   WipeBeforeFailureExit();
+  win::WipeLineRead();
   win::RestoreTypingForExit();
   std::string line = FailureDiagnostic(Arg(0), what, reason);
   line += LineEnd();

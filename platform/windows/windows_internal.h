@@ -28,6 +28,9 @@ std::string SystemMessage(DWORD code);
 // process can end. Called by the control handler.
 void EndPendingRead();
 
+// Wipes what the line read holds of typed text: for the failure exit.
+void WipeLineRead();
+
 // Puts a hidden console mode back for good: the process is about to end, and
 // no later call may hide the typing again.
 void RestoreTypingForExit();
