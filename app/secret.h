@@ -1,5 +1,6 @@
-// Memory for typed secrets. A TSecretString wipes every block it gives back
-// to the heap, so growing the line while it is read leaves no copy of it in
+// Memory for typed secrets. A TSecretString locks every block it takes from
+// the heap (so that the line is not written to swap) and wipes every block it
+// gives back, so growing the line while it is read leaves no copy of it in
 // freed memory.
 #pragma once
 
@@ -16,7 +17,11 @@ struct TWipingAllocator {
   TWipingAllocator() = default;
   template <typename U>
   TWipingAllocator(const TWipingAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+  T* allocate(std::size_t n) {
+    T* p = std::allocator<T>{}.allocate(n);
+    plat::LockMemory(p, n * sizeof(T));
+    return p;
+  }
   void deallocate(T* p, std::size_t n) noexcept {
     plat::WipeMemory(p, n * sizeof(T));
     std::allocator<T>{}.deallocate(p, n);

@@ -59,6 +59,11 @@ int ExitCode();
 // Overwrites memory in a way the compiler may not remove.
 void WipeMemory(void* data, std::size_t size);
 
+// Keeps memory that will hold typed text out of swap where the system allows
+// it; best effort and silent. The pages stay locked until the process ends:
+// unlocking one block could unlock a page that another still shares.
+void LockMemory(void* data, std::size_t size);
+
 // Registers what FailStream() wipes before it ends the process: memory of
 // the program's own that may hold typed text. On the real platforms the
 // process ends inside FailStream(), so no caller's clean-up runs after it.

@@ -236,6 +236,8 @@ void FailStream(std::string_view what, std::string_view reason) {
   ExitProcess(kStreamFailureExitCode);
 }
 
+void LockMemory(void*, std::size_t size) { machine.LockedBytes += size; }
+
 void WipeMemory(void* data, std::size_t size) {
   volatile unsigned char* p = static_cast<volatile unsigned char*>(data);
   while (size--) *p++ = 0;

@@ -62,6 +62,7 @@ struct State {
   int Beeps = 0;
   int Pauses = 0;
   bool EchoOff = false;  // a hidden read's mode is in force
+  std::size_t LockedBytes = 0;  // memory locked through LockMemory(), in all
   // The console devices are open. Using one before its open is a fault of
   // the program, which the fake reports by throwing fake::Misuse.
   bool ConsoleOutOpen = false;

@@ -1,5 +1,6 @@
 // Process start-up, the argument list, the exit code and the failure exit.
 #include <signal.h>
+#include <sys/mman.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -87,5 +88,9 @@ void FailStream(std::string_view what, std::string_view reason) {
 }
 
 void WipeMemory(void* data, std::size_t size) { ::explicit_bzero(data, size); }
+
+void LockMemory(void* data, std::size_t size) {
+  (void)::mlock(data, size);  // without the right or the room, the bytes stay swappable
+}
 
 }  // namespace plat

@@ -177,4 +177,8 @@ void FailStream(std::string_view what, std::string_view reason) {
 
 void WipeMemory(void* data, std::size_t size) { SecureZeroMemory(data, size); }
 
+void LockMemory(void* data, std::size_t size) {
+  (void)VirtualLock(data, size);  // beyond the working set's minimum, the bytes stay pageable
+}
+
 }  // namespace plat

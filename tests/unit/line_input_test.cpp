@@ -51,6 +51,12 @@ TEST(LineInputTest, LongLineNeedsSeveralReads) {
   EXPECT_EQ(TimesHappened(run.Events, "read"), 3);
 }
 
+TEST(LineInputTest, EveryBlockTheLineGrowsIntoIsLocked) {
+  RunProgram({"-q"}, {kLong + "\r\n"});
+  // The last block alone holds the line and its line end.
+  EXPECT_GE(fake::Machine().LockedBytes, kLong.size() + 2);
+}
+
 TEST(LineInputTest, HiddenReadSwitchesEchoOffBeforeThePromptAndBackAfterTheLine) {
   ProgramRun run = RunProgram({"-p", "Enter the password: ", "-q"}, {"s3cret\r\n"});
   EXPECT_EQ(run.Code, 0);
