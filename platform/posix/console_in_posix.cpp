@@ -1,6 +1,5 @@
 // The console input device: one line read from the terminal with canonical
 // mode off and the program's own line editing, the typing hidden on request.
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -97,7 +96,7 @@ void EditLine(char* buffer, std::size_t size) {
 }  // namespace
 
 void OpenConsoleIn() {
-  consoleIn = posix::OpenTerminal(O_RDWR);
+  consoleIn = posix::ConsoleTerminal();
   if (consoleIn < 0) posix::FailTerminal("open console input device /dev/tty");
 }
 

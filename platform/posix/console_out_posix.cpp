@@ -1,7 +1,5 @@
 // The console output device: /dev/tty, written through a small buffer that
 // only an explicit flush empties.
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +19,7 @@ std::size_t consoleOutUsed = 0;
 }  // namespace
 
 void OpenConsoleOut() {
-  consoleOut = posix::OpenTerminal(O_WRONLY);
+  consoleOut = posix::ConsoleTerminal();
   if (consoleOut < 0) posix::FailTerminal("open console output device /dev/tty");
   consoleOutUsed = 0;
 }

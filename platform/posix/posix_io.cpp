@@ -39,6 +39,12 @@ int OpenTerminal(int flags) {
   return moved;
 }
 
+int ConsoleTerminal() {
+  static int fd = -1;
+  if (fd < 0) fd = OpenTerminal(O_RDWR);
+  return fd;
+}
+
 void WriteAll(int fd, std::string_view bytes, std::string_view what) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());

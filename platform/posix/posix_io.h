@@ -11,6 +11,11 @@ namespace plat::posix {
 // errno set.
 int OpenTerminal(int flags);
 
+// The one read-write descriptor of the controlling terminal that the console
+// output and the console input share, opened by the first call. -1 on
+// failure, with errno set; a later call tries again.
+int ConsoleTerminal();
+
 // Writes all bytes to `fd`, over partial writes and interruptions; a failure
 // ends the run through FailStream(what, reason).
 void WriteAll(int fd, std::string_view bytes, std::string_view what);
