@@ -118,16 +118,14 @@ void Apply(int action) {
   if (SetModes(Changed(found), action) == 0) guard.Applied = 1;
 }
 
-// Puts the saved modes back. SIGTTOU is blocked meanwhile: a process moved to
-// the background is then allowed to change the modes, instead of being
-// stopped in the middle of a restore that has to happen.
+// Puts the saved modes back. Every caller has all signals blocked (the
+// handlers by their mask), SIGTTOU included: a process moved to the
+// background is then allowed to change the modes, instead of being stopped
+// in the middle of a restore that has to happen.
 void PutBack(int action) {
   if (!guard.Applied) return;
-  sigset_t ttou = SetOf(SIGTTOU), before;
-  (void)::sigprocmask(SIG_BLOCK, &ttou, &before);  // cannot fail with valid arguments
   // A failure leaves the modes as they are; nothing better can be done.
   (void)SetModes(guard.Saved, action);
-  (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
   guard.Applied = 0;
 }
 
@@ -211,13 +209,15 @@ bool Install(int signal, struct sigaction* previous) {
   return ::sigaction(signal, &action, previous) == 0;
 }
 
+// Without it, handlers run on the normal stack. A stack that was there
+// before is kept: it is put back at once.
 void InstallAlternateStack() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-  stack_t mine{};
+  stack_t mine{}, previous{};
   mine.ss_sp = alternateStack;
   mine.ss_size = sizeof alternateStack;
-  (void)::sigaltstack(&mine, nullptr);  // without it, handlers run on the normal stack
+  if (::sigaltstack(&mine, &previous) == 0 && !(previous.ss_flags & SS_DISABLE) &&
+      previous.ss_sp != mine.ss_sp)
+    (void)::sigaltstack(&previous, nullptr);
 }
 
 }  // namespace
@@ -259,44 +259,42 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
 
 TakeFailure GuardTakeTerminal() {
   while (true) {
-    // Setting the modes the terminal already has is a change in the eyes of
-    // job control: from the background it stops the process with SIGTTOU
-    // and is made again once the process is continued, until it is in the
-    // foreground; in an orphaned process group it fails with EIO. The
+    sigset_t all = AllSignals(), before;
+    (void)::sigprocmask(SIG_BLOCK, &all, &before);
+    const bool foreground = ::tcgetpgrp(guard.Fd) == ::getpgrp();
+    Apply(TCSANOW);
+    const int applyError = errno;
+    const bool holds = foreground && guard.Applied && Holds();
+    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (holds) return TakeFailure::None;
+    if (foreground) {
+      errno = guard.Applied ? 0 : applyError;
+      return TakeFailure::Refused;
+    }
+
+    // Outside the foreground. Setting the modes the terminal already has is
+    // a change in the eyes of job control: from the background it stops the
+    // process with SIGTTOU, and the next round runs once the process is
+    // continued; in an orphaned process group it fails with EIO. The
     // caller's handling of SIGTTOU (ignored, or blocked) would let it pass.
     termios current;
     if (::tcgetattr(guard.Fd, &current) < 0) return TakeFailure::Refused;
     struct sigaction stopAction {}, previousAction;
     stopAction.sa_handler = SIG_DFL;
     sigemptyset(&stopAction.sa_mask);
-    sigset_t ttou = SetOf(SIGTTOU), before;
+    sigset_t ttou = SetOf(SIGTTOU);
     (void)::sigaction(SIGTTOU, &stopAction, &previousAction);
     (void)::sigprocmask(SIG_UNBLOCK, &ttou, &before);
     const int result = ::tcsetattr(guard.Fd, TCSANOW, &current);
     const int error = errno;
     (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
     (void)::sigaction(SIGTTOU, &previousAction, nullptr);
-    if (result < 0 && error == EINTR) continue;
-    if (result < 0) {
+    if (result < 0 && error != EINTR) {
       errno = error;
       return error == EIO && ::tcgetpgrp(guard.Fd) != ::getpgrp() ? TakeFailure::Orphaned
                                                                    : TakeFailure::Refused;
     }
-
-    sigset_t all = AllSignals();
-    (void)::sigprocmask(SIG_BLOCK, &all, &before);
-    const bool foreground = ::tcgetpgrp(guard.Fd) == ::getpgrp();
-    Apply(TCSANOW);
-    const int applyError = errno;
-    const bool holds = foreground && guard.Applied && Holds();
-    const bool refused = foreground && !holds;
-    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (holds) return TakeFailure::None;
-    if (refused) {
-      errno = guard.Applied ? 0 : applyError;
-      return TakeFailure::Refused;
-    }
-    // The foreground moved on meanwhile: the next round stops again.
+    // Continued, or the foreground came back meanwhile: the next round sees.
   }
 }
 
