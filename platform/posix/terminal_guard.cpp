@@ -51,6 +51,7 @@ struct GuardState {
   volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
   volatile sig_atomic_t DiscardAtEnd = 0;  // an early end discards pending input
   volatile sig_atomic_t Resumed = 0;   // back from a stop
+  struct sigaction Actions[3] = {};  // the guard's own, by Answer::End, Stop, Continue
   struct sigaction Previous[NSIG] = {};
   bool Installed[NSIG] = {};
 };
@@ -198,15 +199,24 @@ void OnStop(int signal, siginfo_t* info, void*) {
 
 // Makes the guard's handler answer `signal`; false when the system refuses.
 bool Install(int signal, struct sigaction* previous) {
-  struct sigaction action {};
   const Answer answer = AnswerOf(signal);
-  action.sa_sigaction = answer == Answer::Stop ? OnStop : answer == Answer::Continue ? OnContinue : OnEnd;
-  action.sa_mask = AllSignals();
-  // No SA_RESTART: a read interrupted by a stop and a return to the
-  // foreground comes back with EINTR, so that the reader can take the
-  // terminal again and show its prompt anew.
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  return ::sigaction(signal, &action, previous) == 0;
+  const int slot = answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0;
+  return ::sigaction(signal, &guard.Actions[slot], previous) == 0;
+}
+
+// Fills the guard's three actions once, before the handlers are installed.
+void PrepareActions() {
+  void (*const handlers[3])(int, siginfo_t*, void*) = {OnEnd, OnStop, OnContinue};
+  for (int slot = 0; slot < 3; ++slot) {
+    struct sigaction& action = guard.Actions[slot];
+    action = {};
+    action.sa_sigaction = handlers[slot];
+    sigfillset(&action.sa_mask);
+    // No SA_RESTART: a read interrupted by a stop and a return to the
+    // foreground comes back with EINTR, so that the reader can take the
+    // terminal again and show its prompt anew.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  }
 }
 
 // Without it, handlers run on the normal stack. A stack that was there
@@ -240,6 +250,7 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   guard.DiscardAtEnd = 0;
   guard.Resumed = 0;
   guard.Engaged = 1;
+  PrepareActions();
   for (int signal = 1; signal < NSIG; ++signal) {
     guard.Installed[signal] = false;
     if (AnswerOf(signal) == Answer::None) continue;
