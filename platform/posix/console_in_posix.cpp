@@ -118,7 +118,7 @@ void BeginLineRead(std::string_view prompt, bool hidden) {
 
 std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   if (size == 0) return 0;
-  posix::LockMemory(buffer, size);
+  LockMemory(buffer, size);
   if (editor.State == posix::EditState::Typing) EditLine(buffer, size);
   const std::size_t left = editor.Line.Size - handedOut;
   const std::size_t n = left < size ? left : size;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/console.h"
+
 namespace plat::posix {
 
 namespace {
@@ -21,7 +23,7 @@ void Grow(SecretBuffer& buffer) {
   const std::size_t capacity = buffer.Capacity == 0 ? kFirstCapacity : buffer.Capacity * 2;
   char* data = static_cast<char*>(std::calloc(capacity, 1));
   if (data == nullptr) throw std::bad_alloc();
-  LockMemory(data, capacity);
+  plat::LockMemory(data, capacity);
   if (buffer.Size != 0) std::memcpy(data, buffer.Data, buffer.Size);
   SecretFree(buffer);
   buffer.Data = data;
@@ -52,10 +54,6 @@ void SecretFree(SecretBuffer& buffer) {
     std::free(buffer.Data);
   }
   buffer = {};
-}
-
-void LockMemory(void* data, std::size_t size) {
-  (void)::mlock(data, size);  // without the right or the room, the bytes stay swappable
 }
 
 void KeepSecretsInProcess() {

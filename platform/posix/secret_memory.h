@@ -22,9 +22,6 @@ void SecretTruncate(SecretBuffer& buffer, std::size_t size);
 // Wipes and frees the whole block.
 void SecretFree(SecretBuffer& buffer);
 
-// Best-effort lock of a buffer that is not the program's own.
-void LockMemory(void* data, std::size_t size);
-
 // From now on the process cannot be attached to by a debugger of the same
 // user, and it writes no core file: not dumpable, core size limit 0.
 void KeepSecretsInProcess();
