@@ -16,6 +16,11 @@ extern TFindParamRec PromptParam;
 extern TFindParamRec QuietParam;
 extern TSecretString InputLine;
 extern char ConsoleInBuffer[kConsoleInBufferSize];
+// How much of ConsoleInBuffer reads have filled since it was last wiped.
+extern std::size_t ConsoleInBufferUsed;
 
 void ProgramStateCreate();
 void ProgramStateRelease();
+
+// Wipes the part of ConsoleInBuffer that reads have filled.
+void WipeConsoleInBuffer();

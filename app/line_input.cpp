@@ -22,6 +22,7 @@ void ReadConsoleLine() {
   while (true) {
     const std::size_t length = plat::ConsoleInRead(ConsoleInBuffer, kConsoleInBufferSize);
     if (length == 0) return;  // the input ended: what was read is the line
+    if (length > ConsoleInBufferUsed) ConsoleInBufferUsed = length;
     const char* begin = ConsoleInBuffer;
     const char* end = begin + length;
     const char* stop = begin;
@@ -47,7 +48,7 @@ bool RunLineInput() {
   plat::BeginLineRead(prompt, hidden);
   ReadConsoleLine();
   plat::EndLineRead();
-  plat::WipeMemory(ConsoleInBuffer, sizeof ConsoleInBuffer);
+  WipeConsoleInBuffer();
 
   // The line and its line end leave in one write; the copy is a secret string
   // so that the appended line end cannot leave the line in freed memory.

@@ -50,9 +50,12 @@ TFormMatch MatchForms(std::string_view keyword, std::string_view argument, bool 
     const std::size_t n = prefix.size() + keyword.size() + 1;
     // Where the comparison is ASCII, a form matches an argument of its own
     // length, or one with ":" or "=" right after it: the rest need no test.
-    if (plat::kTextEqualIsAscii && argument.size() + 1 != n &&
-        !(attachedAccepted && argument.size() >= n &&
-          (argument[n - 1] == ':' || argument[n - 1] == '=')))
+    // The keyword's first letter, right after the prefix, rules out most.
+    if (plat::kTextEqualIsAscii &&
+        ((argument.size() + 1 != n &&
+          !(attachedAccepted && argument.size() >= n &&
+            (argument[n - 1] == ':' || argument[n - 1] == '='))) ||
+         AsciiLower(argument[prefix.size()]) != AsciiLower(keyword.front())))
       continue;
     if (IsForm(argument, prefix, keyword, 0, form)) return {true, false, argument, {}};
     if (!attachedAccepted) continue;

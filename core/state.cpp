@@ -30,6 +30,10 @@ TFormatSettings FormatSettings;
 
 namespace {
 
+// Whether a variable may hold anything but its value at process start: a
+// process's one run then starts without resetting what is already reset.
+bool stateUsed = false;
+
 // Puts every variable back to the value it has when the process starts, so
 // that a test can run the whole flow again in the same process.
 void ResetToInitialValues() {
@@ -54,9 +58,12 @@ void ResetToInitialValues() {
 }  // namespace
 
 void CoreStartup() {
-  ResetToInitialValues();
-  CustomValidation = TParamStatisticsRec{};
-  DefaultValidation = TParamStatisticsRec{};
+  if (stateUsed) {
+    ResetToInitialValues();
+    CustomValidation = TParamStatisticsRec{};
+    DefaultValidation = TParamStatisticsRec{};
+  }
+  stateUsed = true;
   plat::SetExitCode(0);
   CoreOutput = TOutStream{plat::StdStream::Output};
   CoreErrOutput = TOutStream{plat::StdStream::Error};

@@ -7,13 +7,11 @@ namespace plat {
 namespace {
 std::string programFile;
 std::vector<std::string> arguments;
-std::string rawCommandLine;
 }  // namespace
 
-void KeepArguments(std::string file, std::vector<std::string> args, std::string raw) {
+void KeepArguments(std::string file, std::vector<std::string> args) {
   programFile = std::move(file);
   arguments = std::move(args);
-  rawCommandLine = std::move(raw);
 }
 
 int ArgCount() { return static_cast<int>(arguments.size()); }
@@ -23,7 +21,5 @@ std::string Arg(int index) {
   if (index < 0 || index > ArgCount()) return {};
   return arguments[static_cast<std::size_t>(index - 1)];
 }
-
-const std::string& RawCommandLine() { return rawCommandLine; }
 
 }  // namespace plat

@@ -1,5 +1,5 @@
-// The argument list of the real platforms, kept once at start-up; ArgCount,
-// Arg and RawCommandLine of platform/console.h read it.
+// The argument list of the real platforms, kept once at start-up; ArgCount
+// and Arg of platform/console.h read it.
 #pragma once
 
 #include <string>
@@ -7,7 +7,6 @@
 
 namespace plat {
 
-void KeepArguments(std::string programFile, std::vector<std::string> arguments,
-                   std::string rawCommandLine);
+void KeepArguments(std::string programFile, std::vector<std::string> arguments);
 
 }  // namespace plat

@@ -109,7 +109,9 @@ void BeginLineRead(std::string_view prompt, bool hidden);
 
 // Reads up to `size` bytes of the current line into `buffer` and returns how
 // many; 0 means the input has ended. Bytes that held typed text inside the
-// platform layer are wiped before the call returns. POSIX: the terminal's
+// platform layer, and any part of `buffer` past the returned bytes that it
+// used on the way, are wiped before the call returns: the caller wipes only
+// what it was given. POSIX: the terminal's
 // canonical mode is off, so no line is cut; the platform edits the line with
 // the terminal's own keys (erase, kill, word erase, literal next, end of
 // file), echoes a visible line itself, and hands over the finished line with

@@ -26,6 +26,9 @@ namespace {
 
 std::string programFile;  // for the diagnostic of a failure exit
 int exitCode = 0;
+// The words of the command line as the process received them, argv[0] first.
+int wordCount = 0;
+char** words = nullptr;
 // The running executable's full path. Where /proc does not tell it, the path
 // the program was started by, made absolute when it names a file by its
 // directory (a bare name was found on PATH and cannot be resolved here).
@@ -124,12 +127,18 @@ void Startup(int argc, char** argv) {
   // A write to a closed pipe then fails like any other write (exit 217)
   // instead of killing the process without a word.
   (void)::signal(SIGPIPE, SIG_IGN);  // cannot fail for SIGPIPE
-  std::vector<std::string> words;
-  for (int i = 0; i < argc; ++i) words.emplace_back(argv[i]);
+  wordCount = argc;
+  words = argv;
   programFile = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   std::vector<std::string> arguments;
-  if (!words.empty()) arguments.assign(words.begin() + 1, words.end());
-  KeepArguments(programFile, std::move(arguments), ShellCommandLine(words));
+  if (argc > 1) arguments.assign(argv + 1, argv + argc);
+  KeepArguments(programFile, std::move(arguments));
+}
+
+// Only a syntax-error report shows it, so it is written on first use.
+const std::string& RawCommandLine() {
+  static const std::string line = ShellCommandLine(std::vector<std::string>(words, words + wordCount));
+  return line;
 }
 
 std::string_view LineEnd() { return "\n"; }
@@ -141,7 +150,10 @@ const char* ProgramFile() { return programFile.c_str(); }
 void SetExitCode(int code) { exitCode = code; }
 int ExitCode() { return exitCode; }
 
-void ExitProcess(int code) { std::exit(code); }
+// Nothing is buffered (every write goes straight to its descriptor) and the
+// line is wiped before this point, so the run ends at once: the global
+// destructors would only free memory that the system takes back anyway.
+void ExitProcess(int code) { ::_exit(code); }
 
 void FailStream(std::string_view what, std::string_view reason) {
   // No signal handler may run between the restore and the end.

@@ -179,7 +179,12 @@ void OnContinue(int, siginfo_t*, void*) {
   errno = savedErrno;
 }
 
-bool Install(int signal, struct sigaction* previous = nullptr);
+int SlotOf(Answer answer) { return answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0; }
+
+// Makes the guard's handler answer `signal`; false when the system refuses.
+bool Install(int signal, int slot, struct sigaction* previous = nullptr) {
+  return ::sigaction(signal, &guard.Actions[slot], previous) == 0;
+}
 
 void OnStop(int signal, siginfo_t* info, void*) {
   int savedErrno = errno;
@@ -191,17 +196,10 @@ void OnStop(int signal, siginfo_t* info, void*) {
   // with the signal blocked, so that a second stop waits for this one.
   sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  (void)Install(signal);  // it was installed before
+  (void)Install(signal, SlotOf(AnswerOf(signal)));  // it was installed before
   guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
-}
-
-// Makes the guard's handler answer `signal`; false when the system refuses.
-bool Install(int signal, struct sigaction* previous) {
-  const Answer answer = AnswerOf(signal);
-  const int slot = answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0;
-  return ::sigaction(signal, &guard.Actions[slot], previous) == 0;
 }
 
 // Fills the guard's three actions once, before the handlers are installed.
@@ -253,8 +251,9 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   PrepareActions();
   for (int signal = 1; signal < NSIG; ++signal) {
     guard.Installed[signal] = false;
-    if (AnswerOf(signal) == Answer::None) continue;
-    if (!Install(signal, &guard.Previous[signal])) continue;
+    const Answer answer = AnswerOf(signal);
+    if (answer == Answer::None) continue;
+    if (!Install(signal, SlotOf(answer), &guard.Previous[signal])) continue;
     guard.Installed[signal] = true;
     // A signal the caller had ignored (nohup, a shell without job control)
     // stays ignored; SIGCONT resumes the process whatever its handler.
@@ -335,8 +334,14 @@ void GuardRelease(int action) {
   sigset_t all = AllSignals(), before;
   (void)::sigprocmask(SIG_BLOCK, &all, &before);
   PutBack(action);
+  // A handler that replaced the default action stays: released, the guard
+  // has nothing to restore, so each handler does what the default action
+  // does (ends or stops the process, or nothing for SIGCONT). That spares a
+  // system call per signal on every read. Any other previous action is put
+  // back.
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (guard.Installed[signal]) (void)::sigaction(signal, &guard.Previous[signal], nullptr);
+    if (guard.Installed[signal] && guard.Previous[signal].sa_handler != SIG_DFL)
+      (void)::sigaction(signal, &guard.Previous[signal], nullptr);
     guard.Installed[signal] = false;
   }
   guard.Engaged = 0;

@@ -64,8 +64,10 @@ void GuardEchoSignalKeys(bool echo);
 // secret must not reach the shell.
 void GuardDiscardAtEnd(bool discard);
 
-// Puts the saved modes back with `action` and removes the handlers. Nothing
-// happens when no guard is engaged.
+// Puts the saved modes back with `action`. The handlers that replaced a
+// default action stay installed and from now on act as that default action
+// (SIGCONT still interrupts a waiting system call); any other previous
+// action is put back. Nothing happens when no guard is engaged.
 void GuardRelease(int action);
 
 // Puts the saved modes back without removing anything: for the way out of a

@@ -23,6 +23,7 @@ HANDLE interruptEvent = nullptr;
 // ANSI texts that the program works with.
 std::vector<std::wstring> wideArguments;
 std::vector<std::string> ansiArguments;
+std::string rawCommandLine;
 
 // The module path however long it is: a cut path would give the program a
 // wrong name and directory.
@@ -139,7 +140,7 @@ void Startup(int, char**) {
   // The system's own ANSI text of the command line, shown by the syntax-error
   // report as it was handed over.
   const char* raw = GetCommandLineA();
-  std::string rawCommandLine = raw != nullptr ? raw : "";
+  rawCommandLine = raw != nullptr ? raw : "";
   // The arguments come from the UTF-16 command line: the system's conversion
   // to ANSI maps look-alikes such as a fullwidth quotation mark to '"', which
   // would split an argument the caller wrote as one word.
@@ -148,8 +149,10 @@ void Startup(int, char**) {
   ansiArguments.clear();
   for (const std::wstring& argument : wideArguments)
     ansiArguments.push_back(win::ToCodePage(argument, GetACP()));
-  KeepArguments(ModulePath(), ansiArguments, std::move(rawCommandLine));
+  KeepArguments(ModulePath(), ansiArguments);
 }
+
+const std::string& RawCommandLine() { return rawCommandLine; }
 
 std::string_view LineEnd() { return "\r\n"; }
 
