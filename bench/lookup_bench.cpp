@@ -128,7 +128,7 @@ void SubstringIndex(benchmark::State& state) {
         SubstringIndexAppend(index, " ");
       }
     }
-    benchmark::DoNotOptimize(index.Last);
+    benchmark::DoNotOptimize(index.Text.data());
   }
   state.counters["per_arg"] = benchmark::Counter(
       static_cast<double>(count),

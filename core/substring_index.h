@@ -1,40 +1,31 @@
 // An index of a growing text that tells whether a query occurs anywhere in
-// it, without regard to ASCII letter case, in time linear in the query.
+// it, without regard to ASCII letter case.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
+#include <string>
 #include <string_view>
-#include <vector>
 
-// A suffix automaton of the lower-cased text, extended one byte at a time
-// (amortised constant time per byte).
-//
-// Its size is what costs time, so a state is 16 bytes: most states have a
-// single edge, which lies in the state itself. Further edges lie side by side
-// in a block of the edge arenas; a full block moves to one twice the size and
-// the old block is reused. The root, which has the most edges, has a table.
+#include "core/suffix_automaton.h"
+#include "core/text_runs.h"
+
+// Most queries are settled by the text's runs (a hash table and a search of
+// the few longer runs). The others go to a suffix automaton, which takes
+// memory and time in proportion to the text: it is made only for such a
+// query, and then takes in only the text appended since the last one.
 struct TSubstringIndex {
-  struct TState {
-    std::int32_t Length;
-    std::int32_t Link;
-    std::int32_t FirstTarget;
-    std::uint16_t EdgeCount;
-    unsigned char FirstByte;
-    unsigned char BlockClass;  // the block holds 1 << BlockClass edges; 0: none
-  };
-  std::vector<TState> States;
-  std::vector<std::uint32_t> BlockOf;  // per state, where its block begins
-  std::vector<unsigned char> EdgeBytes;
-  std::vector<std::int32_t> EdgeTargets;
-  std::array<std::vector<std::uint32_t>, 9> FreeBlocks;  // by class
-  std::array<std::int32_t, 256> RootEdges{};
-  std::int32_t Last = 0;
+  std::string Text;  // lower-cased
+  TTextRuns Runs;
+  TSuffixAutomaton Automaton;
+  std::size_t Automated = 0;  // bytes of Text in the automaton
+  std::size_t Capacity = 0;   // what the text is expected to grow to
+  // Up to this many bytes, the runs or the whole text are searched directly.
+  std::size_t SearchBytes = 256;
+  std::string Query;  // the lower-cased query
 };
 
 // An empty index with room for a text of `bytes` bytes (a bound that spares
-// regrowth, not a limit).
+// regrowth, not a limit). Texts stay below 4 GiB.
 TSubstringIndex NewSubstringIndex(std::size_t bytes);
 
 // Appends the text to the indexed text.
@@ -42,4 +33,4 @@ void SubstringIndexAppend(TSubstringIndex& index, std::string_view text);
 
 // Whether the text occurs in the indexed text, ASCII letters of either
 // case alike.
-bool SubstringIndexContains(const TSubstringIndex& index, std::string_view text);
+bool SubstringIndexContains(TSubstringIndex& index, std::string_view text);

@@ -29,7 +29,11 @@ bool PlainContains(std::string_view text, std::string_view query) {
 
 // Texts grown piece by piece and queried after every piece. A small alphabet
 // makes repeats, and so clones of states and edge blocks moved to larger
-// ones; the wide one gives the root and some states many edges.
+// ones; the wide one gives the root and some states many edges; spaces cut
+// the text into runs, so that the run table settles queries. Each search
+// budget takes other paths: none sends every query the runs leave open to
+// the automaton, a small one searches a few longer runs first, and a huge one
+// never needs the automaton.
 TEST(SubstringIndex, AgreesWithThePlainDefinition) {
   struct Alphabet {
     const char* Why;
@@ -39,7 +43,9 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
   for (int b = 1; b < 256; b += 3) wide += static_cast<char>(b);
   const Alphabet alphabets[] = {{"two letters of both cases", "aAbB"},
                                 {"letters, space and quotation mark", "abcAB \"-"},
+                                {"runs of two letters", "aB  "},
                                 {"bytes of every kind", wide}};
+  const std::size_t budgets[] = {0, 8, 256, 1 << 20};
   std::mt19937 random(20261212);
   for (const Alphabet& alphabet : alphabets) {
     SCOPED_TRACE(alphabet.Why);
@@ -49,30 +55,60 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
         text += alphabet.Bytes[random() % alphabet.Bytes.size()];
       return text;
     };
-    for (int round = 0; round < 20; ++round) {
-      TSubstringIndex index = NewSubstringIndex(random() % 64);  // regrowth too
-      std::string text;
-      for (int piece = 0; piece < 60; ++piece) {
-        const std::string added = randomText(random() % 9);
-        SubstringIndexAppend(index, added);
-        text += added;
-        for (int query = 0; query < 8; ++query) {
-          std::string probe;
-          if (query % 2 == 0 && !text.empty()) {
-            // A piece of the text itself, in a changed letter case.
-            const std::size_t at = random() % text.size();
-            probe = text.substr(at, random() % (text.size() - at + 1));
-            for (char& c : probe)
-              if (random() % 2) c = OtherCase(c);
-          } else {
-            probe = randomText(random() % 6);
+    for (std::size_t budget : budgets) {
+      SCOPED_TRACE(testing::Message() << "search budget " << budget);
+      for (int round = 0; round < 20; ++round) {
+        TSubstringIndex index = NewSubstringIndex(random() % 64);  // regrowth too
+        index.SearchBytes = budget;
+        std::string text;
+        for (int piece = 0; piece < 60; ++piece) {
+          const std::string added = randomText(random() % 9);
+          SubstringIndexAppend(index, added);
+          text += added;
+          for (int query = 0; query < 8; ++query) {
+            std::string probe;
+            if (query % 2 == 0 && !text.empty()) {
+              // A piece of the text itself, in a changed letter case.
+              const std::size_t at = random() % text.size();
+              probe = text.substr(at, random() % (text.size() - at + 1));
+              for (char& c : probe)
+                if (random() % 2) c = OtherCase(c);
+            } else {
+              probe = randomText(random() % 6);
+            }
+            ASSERT_EQ(SubstringIndexContains(index, probe), PlainContains(text, probe))
+                << "round " << round << ", text [" << text << "], query [" << probe << "]";
           }
-          ASSERT_EQ(SubstringIndexContains(index, probe), PlainContains(text, probe))
-              << "round " << round << ", text [" << text << "], query [" << probe << "]";
+        }
+        if (budget > text.size()) {
+          EXPECT_TRUE(index.Automaton.States.empty());
         }
       }
     }
   }
+}
+
+// Validation's use: distinct items, each followed by a space, asked for
+// before they are added. The run table settles every query, so the automaton
+// is never made.
+TEST(SubstringIndex, DistinctItemsNeedNoAutomaton) {
+  TSubstringIndex index = NewSubstringIndex(0);
+  std::string text;
+  for (int n = 0; n < 20000; ++n) {
+    const std::string item = (n % 2 == 0 ? "X" : "x") + std::to_string(n);
+    ASSERT_FALSE(SubstringIndexContains(index, item)) << item;
+    SubstringIndexAppend(index, item + " ");
+    text += item + " ";
+  }
+  EXPECT_TRUE(SubstringIndexContains(index, "X19999"));
+  EXPECT_FALSE(SubstringIndexContains(index, "x20000"));
+  EXPECT_TRUE(index.Automaton.States.empty());
+  // Queries shorter than many runs, or across two items, are for the
+  // automaton.
+  EXPECT_TRUE(SubstringIndexContains(index, "x1999"));
+  EXPECT_FALSE(index.Automaton.States.empty());
+  EXPECT_TRUE(SubstringIndexContains(index, "9 x2"));
+  EXPECT_FALSE(SubstringIndexContains(index, "9 x1 "));
 }
 
 TEST(SubstringIndex, EmptyTextAndEmptyQuery) {

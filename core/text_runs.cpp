@@ -1,0 +1,127 @@
+#include "core/text_runs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The finaliser of splitmix64: every input bit reaches every output bit, so
+// the low bits that pick a slot differ for runs that differ anywhere.
+std::uint64_t Mix(std::uint64_t h) {
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
+  return h ^ (h >> 31);
+}
+
+// Eight bytes at a time: a run is an argument, which may be long.
+std::uint64_t RunHash(std::string_view run) {
+  std::uint64_t h = run.size();
+  std::size_t k = 0;
+  for (; k + 8 <= run.size(); k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, run.data() + k, 8);
+    h = Mix(h + word);
+  }
+  if (k < run.size()) {
+    std::uint64_t word = 0;
+    for (std::size_t j = k; j < run.size(); ++j)
+      word = word << 8 | static_cast<unsigned char>(run[j]);
+    h = Mix(h + word);
+  }
+  return h;
+}
+
+// Whether the closed run that begins at `start` is `run`: a space ends it.
+bool IsRunAt(std::string_view text, std::size_t start, std::string_view run) {
+  return start + run.size() < text.size() && text[start + run.size()] == ' ' &&
+         std::memcmp(text.data() + start, run.data(), run.size()) == 0;
+}
+
+// A table entry: where the run begins, plus 1, in the high half, and the low
+// half of its hash, which picks its slot and spares most text comparisons.
+std::uint64_t Entry(std::size_t start, std::uint64_t hash) {
+  return static_cast<std::uint64_t>(start + 1) << 32 | (hash & 0xffffffffu);
+}
+
+std::size_t StartOf(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) - 1; }
+
+// The slot that holds `run`, or the empty slot where it would go.
+std::size_t SlotOf(const TTextRuns& runs, std::string_view text, std::string_view run,
+                   std::uint64_t hash) {
+  const std::size_t mask = runs.Table.size() - 1;
+  const std::uint32_t tag = static_cast<std::uint32_t>(hash);
+  std::size_t slot = tag & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = runs.Table[slot];
+    if (entry == 0) return slot;
+    if (static_cast<std::uint32_t>(entry) == tag && IsRunAt(text, StartOf(entry), run)) return slot;
+  }
+}
+
+std::string_view RunAt(std::string_view text, std::size_t start) {
+  return text.substr(start, text.find(' ', start) - start);
+}
+
+// The table stays at most half full, so a search meets an empty slot soon.
+void Grow(TTextRuns& runs) {
+  std::vector<std::uint64_t> old(runs.Table.empty() ? 1024 : 2 * runs.Table.size(), 0);
+  old.swap(runs.Table);
+  const std::size_t mask = runs.Table.size() - 1;
+  for (std::uint64_t entry : old) {
+    if (entry == 0) continue;
+    std::size_t slot = entry & mask;
+    while (runs.Table[slot] != 0) slot = (slot + 1) & mask;
+    runs.Table[slot] = entry;
+  }
+}
+
+void AddRun(TTextRuns& runs, std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view run = text.substr(start, end - start);
+  if (2 * (runs.Distinct + 1) > runs.Table.size()) Grow(runs);
+  const std::uint64_t hash = RunHash(run);
+  const std::size_t slot = SlotOf(runs, text, run, hash);
+  if (runs.Table[slot] != 0) return;  // a repeat adds nothing
+  runs.Table[slot] = Entry(start, hash);
+  ++runs.Distinct;
+  const std::size_t lengthClass = std::min(run.size(), TTextRuns::kLengthClasses - 1);
+  runs.ByLength[lengthClass].push_back(static_cast<std::uint32_t>(start));
+  runs.Bytes[lengthClass] += run.size();
+  runs.Longest = std::max(runs.Longest, run.size());
+}
+
+}  // namespace
+
+void TextRunsUpdate(TTextRuns& runs, std::string_view text) {
+  for (std::size_t at = runs.Split; at < text.size(); ++at) {
+    if (text[at] != ' ') continue;
+    if (at > runs.OpenStart) AddRun(runs, text, runs.OpenStart, at);
+    runs.OpenStart = at + 1;
+  }
+  runs.Split = text.size();
+}
+
+TRunAnswer TextRunsFind(const TTextRuns& runs, std::string_view text, std::string_view query,
+                        std::size_t searchBytes) {
+  // The runs that may hold the query without being equal to it: the open one
+  // and the longer closed ones, searched one by one when they are few.
+  const std::string_view open = text.substr(runs.OpenStart);
+  std::size_t bytes = open.size() >= query.size() ? open.size() : 0;
+  const std::size_t firstClass = std::min(query.size() + 1, TTextRuns::kLengthClasses - 1);
+  if (query.size() < runs.Longest)
+    for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) bytes += runs.Bytes[c];
+  if (bytes > searchBytes) return TRunAnswer::Unsettled;
+  if (open.size() >= query.size() && open.find(query) != std::string_view::npos)
+    return TRunAnswer::Present;
+  if (query.size() < runs.Longest) {
+    for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) {
+      for (std::uint32_t start : runs.ByLength[c]) {
+        const std::string_view run = RunAt(text, start);
+        if (run.size() > query.size() && run.find(query) != std::string_view::npos)
+          return TRunAnswer::Present;
+      }
+    }
+  }
+  if (query.size() > runs.Longest) return TRunAnswer::Absent;
+  return runs.Table[SlotOf(runs, text, query, RunHash(query))] != 0 ? TRunAnswer::Present
+                                                                    : TRunAnswer::Absent;
+}

@@ -1,0 +1,38 @@
+// The runs of a growing text (its stretches between spaces), kept so that
+// most questions "does this query occur in the text?" are settled cheaply.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A query without a space occurs in the text exactly when it occurs inside
+// one run. A run shorter than the query cannot hold it, one of the same
+// length holds it only by being equal to it, which a hash table of the
+// distinct runs answers; only the runs longer than the query need a search.
+// Runs are kept by where they begin in the text, so the text itself must be
+// kept beside them; offsets are 32-bit.
+struct TTextRuns {
+  static constexpr std::size_t kLengthClasses = 32;  // the last holds every longer run
+  std::vector<std::uint64_t> Table;  // the distinct closed runs, by hash; 0: empty
+  std::size_t Distinct = 0;
+  // Where the distinct closed runs begin, by length, and their bytes.
+  std::array<std::vector<std::uint32_t>, kLengthClasses> ByLength;
+  std::array<std::size_t, kLengthClasses> Bytes{};
+  std::size_t Longest = 0;
+  std::size_t Split = 0;      // text bytes looked at so far
+  std::size_t OpenStart = 0;  // where the run that no space has closed yet begins
+};
+
+enum class TRunAnswer { Absent, Present, Unsettled };
+
+// Takes in the text appended since the last call; `text` is the whole text.
+void TextRunsUpdate(TTextRuns& runs, std::string_view text);
+
+// Whether `query` (not empty, without a space) occurs in `text`, the text
+// the runs were made of, comparing bytes as they are. Unsettled when the runs
+// longer than the query hold more than `searchBytes` bytes.
+TRunAnswer TextRunsFind(const TTextRuns& runs, std::string_view text, std::string_view query,
+                        std::size_t searchBytes);
