@@ -109,6 +109,17 @@ bool MayMatch(const TListFilter& filter, std::string_view argument, bool attache
   return false;
 }
 
+// Where the comparison is ASCII, a form has the keyword's first letter right
+// after its prefix of at most two bytes: an argument without it in its first
+// three bytes is no form of the keyword, and MatchForms need not try.
+bool MayBeFormOf(std::string_view keyword, std::string_view argument) {
+  if (!plat::kTextEqualIsAscii || keyword.empty()) return true;
+  const char first = AsciiLower(keyword.front());
+  for (std::size_t k = 0; k < 3 && k < argument.size(); ++k)
+    if (AsciiLower(argument[k]) == first) return true;
+  return false;
+}
+
 // The keywords of a list, split once per lookup: most lists have a few, and
 // these stay on the stack.
 struct TKeywordSplit {
@@ -243,6 +254,7 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
       // The keywords in order, each also on an argument that an earlier one
       // matched; only an accepted attached value ends the argument at once.
       for (std::string_view keyword : keywords) {
+        if (!MayBeFormOf(keyword, entry.Text)) continue;
         const TFormMatch match = MatchForms(keyword, entry.Text, attachedAccepted, form);
         if (!match.Matched) continue;
         entry.Status = kStatusOption;
