@@ -17,9 +17,10 @@ void ShowBanner(const TFileVersionInfoRec& info, bool withBuildInfo, bool withBa
   // The build texts are made by the build itself; one that cannot be read
   // still gives a banner, dated on day zero.
   const TDateTime buildDay = ReadDateTime(build.Date, "ymd").value_or(TDateTime{});
-  const std::string date = FormatDateTime("dd mmm yyyy", buildDay, FormatSettings);
-  const std::string stamp = FormatDateTime(
-      "dd mmm yyyy @ hh:00:00", ParseBuildStamp(build.DateTime, "mm/dd/yyyy"), FormatSettings);
+  const std::string date = FormatDateTime("dd mmm yyyy", buildDay, DefaultFormatSettings());
+  const std::string stamp =
+      FormatDateTime("dd mmm yyyy @ hh:00:00", ParseBuildStamp(build.DateTime, "mm/dd/yyyy"),
+                     DefaultFormatSettings());
   const std::string_view lineEnd = plat::LineEnd();
 
   if (withBanner) {

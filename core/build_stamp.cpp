@@ -62,7 +62,7 @@ TDateTime ParseBuildStamp(std::string_view stamp, std::string_view datePattern) 
   const plat::LocalTime now = plat::Now();
   const std::string today =
       FormatDateTime(datePattern, TDateTime{DayNumber(now.Year, now.Month, now.Day), 0},
-                     FormatSettings);
+                     DefaultFormatSettings());
   const std::optional<TDateTime> moved =
       ReadDateTime(ReplaceEvery(rendered, kDayZeroText, today), DateOrderOf(datePattern));
   return moved ? *moved : *read;

@@ -72,10 +72,17 @@ void CoreStartup() {
   LookupHistory = NewParamRecArray(0);
   InitStatisticsRec(CustomValidation, kCustomValidationLabel);
   InitStatisticsRec(DefaultValidation, kDefaultValidationLabel);
-  for (int month = 1; month <= 12; ++month)
-    FormatSettings.ShortMonthNames[static_cast<std::size_t>(month - 1)] =
-        plat::ShortMonthName(month);
-  FormatSettings.TimeSeparator = plat::TimeSeparator();
+}
+
+const TFormatSettings& DefaultFormatSettings() {
+  if (!FormatSettings.Loaded) {
+    for (int month = 1; month <= 12; ++month)
+      FormatSettings.ShortMonthNames[static_cast<std::size_t>(month - 1)] =
+          plat::ShortMonthName(month);
+    FormatSettings.TimeSeparator = plat::TimeSeparator();
+    FormatSettings.Loaded = true;
+  }
+  return FormatSettings;
 }
 
 void CoreShutdown() {

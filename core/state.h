@@ -43,19 +43,23 @@ extern TFindParamRec InfoParam;         // driver; dispatch
 // The identity of the running program.
 extern TFileVersionInfoRec AppVersionInfo;  // driver; banner, dispatch, help screen
 
-// Date conventions of the system default locale, loaded at start-up.
+// Date conventions of the system default locale.
 struct TFormatSettings {
+  bool Loaded = false;
   std::array<std::string, 12> ShortMonthNames;
   std::string TimeSeparator;
 };
-extern TFormatSettings FormatSettings;  // start-up; banner dates, build stamp
+extern TFormatSettings FormatSettings;
+
+// FormatSettings, loaded from the system on first use in a run: most runs
+// format no date.
+const TFormatSettings& DefaultFormatSettings();
 
 inline constexpr std::string_view kCustomValidationLabel = "Custom Syntax Validation Record";
 inline constexpr std::string_view kDefaultValidationLabel = "Default Syntax Validation Record";
 
 // Resets every variable above to its initial value, then prepares the run:
-// exit code 0, the streams, ProgramPath, ParamList, the validation records and
-// the format settings.
+// exit code 0, the streams, ProgramPath, ParamList and the validation records.
 void CoreStartup();
 // Releases the state. Streams are neither flushed nor closed: every write has
 // already reached its handle.
