@@ -233,8 +233,11 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
   result.ParamIndex = -1;
   result.ParamNumber = -1;
   result.Param.clear();
-  result.Value = defaultValue;
-  result.Value2 = defaultValue2;
+  // Most lookups have no default values: clearing spares the copies.
+  if (defaultValue.empty()) result.Value.clear();
+  else result.Value = defaultValue;
+  if (defaultValue2.empty()) result.Value2.clear();
+  else result.Value2 = defaultValue2;
 
   const auto last = static_cast<std::int32_t>(list.size()) - 1;
   const std::int32_t stop = stopIndex == -1 || stopIndex > last ? last : stopIndex;

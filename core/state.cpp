@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include <memory>
+
 std::int32_t ParamSyntaxMode = 0;
 bool DoubleDashRequired = true;
 bool RecordLookupHistory = false;
@@ -34,6 +36,14 @@ namespace {
 // process's one run then starts without resetting what is already reset.
 bool stateUsed = false;
 
+// Puts a record back to its default value in place: assigning a default-made
+// record would also build and destroy a second one.
+template <typename T>
+void Renew(T& record) {
+  std::destroy_at(&record);
+  std::construct_at(&record);
+}
+
 // Puts every variable back to the value it has when the process starts, so
 // that a test can run the whole flow again in the same process.
 void ResetToInitialValues() {
@@ -49,10 +59,11 @@ void ResetToInitialValues() {
   ProgramPath.clear();
   ParamList.clear();
   LookupHistory.clear();
-  DebugModeParam = HelpParam = VerboseParam = VersionOnlyParam = BannerParam = InfoParam =
-      TFindParamRec{};
-  AppVersionInfo = TFileVersionInfoRec{};
-  FormatSettings = TFormatSettings{};
+  for (TFindParamRec* result :
+       {&DebugModeParam, &HelpParam, &VerboseParam, &VersionOnlyParam, &BannerParam, &InfoParam})
+    Renew(*result);
+  Renew(AppVersionInfo);
+  Renew(FormatSettings);
 }
 
 }  // namespace
@@ -60,8 +71,8 @@ void ResetToInitialValues() {
 void CoreStartup() {
   if (stateUsed) {
     ResetToInitialValues();
-    CustomValidation = TParamStatisticsRec{};
-    DefaultValidation = TParamStatisticsRec{};
+    Renew(CustomValidation);
+    Renew(DefaultValidation);
   }
   stateUsed = true;
   plat::SetExitCode(0);
@@ -87,8 +98,8 @@ const TFormatSettings& DefaultFormatSettings() {
 
 void CoreShutdown() {
   ResetToInitialValues();
-  CustomValidation = TParamStatisticsRec{};
-  DefaultValidation = TParamStatisticsRec{};
+  Renew(CustomValidation);
+  Renew(DefaultValidation);
   ParamList.shrink_to_fit();
   LookupHistory.shrink_to_fit();
 }
