@@ -8,8 +8,10 @@ TParamRecArray NewParamRecArray(std::size_t n) { return TParamRecArray(n); }
 
 TParamStatusArray LoadParamList() {
   const int n = plat::ArgCount();
-  TParamStatusArray list = NewParamStatusArray(static_cast<std::size_t>(n));
-  for (int k = 1; k <= n; ++k) list[static_cast<std::size_t>(k - 1)].Text = plat::Arg(k);
+  // Each entry is made once, around the text it is given.
+  TParamStatusArray list;
+  list.reserve(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) list.push_back({.Text = plat::Arg(k)});
   return list;
 }
 

@@ -1,5 +1,6 @@
 #include "core/report.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "core/state.h"
@@ -14,6 +15,18 @@ constexpr std::string_view kCommandLineLeader = "You entered ...... ";
 constexpr std::string_view kWaitPrompt = "Press Any Key to Continue...";
 constexpr std::string_view kTickMark = ".";
 
+// The parts leave in one write (a line is never split between two), joined
+// once at their final size: with a long command line the command line and
+// the lists run to megabytes.
+void WriteJoined(const TOutStream& stream, std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view part : parts) text.append(part);
+  Write(stream, text);
+}
+
 }  // namespace
 
 void ShowSyntaxError(std::string_view message, bool errorDelay, bool audibleError) {
@@ -21,17 +34,17 @@ void ShowSyntaxError(std::string_view message, bool errorDelay, bool audibleErro
   // standard error too, so a script reading standard output gets nothing.
   CoreOutput = CoreErrOutput;
 
-  const std::string lineEnd(plat::LineEnd());
-  WriteLine(CoreErrOutput, std::string(kHeading) + lineEnd);
-  WriteLine(CoreErrOutput, std::string(kPathLeader) + ProgramPath + lineEnd +
-                               std::string(kCommandLineLeader) + plat::RawCommandLine());
+  const std::string_view lineEnd = plat::LineEnd();
+  WriteJoined(CoreErrOutput, {kHeading, lineEnd, lineEnd});
+  WriteJoined(CoreErrOutput, {kPathLeader, ProgramPath, lineEnd, kCommandLineLeader,
+                              plat::RawCommandLine(), lineEnd});
   WriteErrorLine(message, lineEnd);
   if (audibleError) plat::Beep();
   if (errorDelay) WaitForKeyOrTimeout(kErrorWaitTicks, kWaitPrompt);
 }
 
 void WriteErrorLine(std::string_view message, std::string_view leader) {
-  WriteLine(CoreErrOutput, std::string(leader) + std::string(message) + std::string(plat::LineEnd()));
+  WriteJoined(CoreErrOutput, {leader, message, plat::LineEnd(), plat::LineEnd()});
 }
 
 void WaitForKeyOrTimeout(std::int32_t ticks, std::string_view prompt) {

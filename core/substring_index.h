@@ -34,3 +34,9 @@ void SubstringIndexAppend(TSubstringIndex& index, std::string_view text);
 // Whether the text occurs in the indexed text, ASCII letters of either
 // case alike.
 bool SubstringIndexContains(TSubstringIndex& index, std::string_view text);
+
+// Whether `query` occurs in the indexed text, as SubstringIndexContains; when
+// it does not, `item` is appended. An item that is the query and a space is
+// appended without a second search.
+bool SubstringIndexContainsElseAppend(TSubstringIndex& index, std::string_view query,
+                                      std::string_view item);

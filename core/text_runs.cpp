@@ -75,53 +75,88 @@ void Grow(TTextRuns& runs) {
   }
 }
 
-void AddRun(TTextRuns& runs, std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view run = text.substr(start, end - start);
-  if (2 * (runs.Distinct + 1) > runs.Table.size()) Grow(runs);
-  const std::uint64_t hash = RunHash(run);
-  const std::size_t slot = SlotOf(runs, text, run, hash);
-  if (runs.Table[slot] != 0) return;  // a repeat adds nothing
+// Adds a closed run that the table lacks, into `slot` unless the table must
+// grow first.
+void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::uint64_t hash,
+                   std::size_t slot) {
+  if (2 * (runs.Distinct + 1) > runs.Table.size()) {
+    Grow(runs);
+    const std::size_t mask = runs.Table.size() - 1;
+    for (slot = hash & mask; runs.Table[slot] != 0;) slot = (slot + 1) & mask;
+  }
   runs.Table[slot] = Entry(start, hash);
   ++runs.Distinct;
-  const std::size_t lengthClass = std::min(run.size(), TTextRuns::kLengthClasses - 1);
+  const std::size_t lengthClass = std::min(size, TTextRuns::kLengthClasses - 1);
   runs.ByLength[lengthClass].push_back(static_cast<std::uint32_t>(start));
-  runs.Bytes[lengthClass] += run.size();
-  runs.Longest = std::max(runs.Longest, run.size());
+  runs.Bytes[lengthClass] += size;
+  runs.Longest = std::max(runs.Longest, size);
+}
+
+void AddRun(TTextRuns& runs, std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view run(text.data() + start, end - start);
+  const std::uint64_t hash = RunHash(run);
+  const std::size_t slot = runs.Table.empty() ? 0 : SlotOf(runs, text, run, hash);
+  if (!runs.Table.empty() && runs.Table[slot] != 0) return;  // a repeat adds nothing
+  AddMissingRun(runs, start, run.size(), hash, slot);
 }
 
 }  // namespace
 
 void TextRunsUpdate(TTextRuns& runs, std::string_view text) {
+  runs.Missed = {};
+  // A byte loop: runs are arguments, most of them a few bytes long.
+  const char* const bytes = text.data();
   for (std::size_t at = runs.Split; at < text.size(); ++at) {
-    if (text[at] != ' ') continue;
+    if (bytes[at] != ' ') continue;
     if (at > runs.OpenStart) AddRun(runs, text, runs.OpenStart, at);
     runs.OpenStart = at + 1;
   }
   runs.Split = text.size();
 }
 
-TRunAnswer TextRunsFind(const TTextRuns& runs, std::string_view text, std::string_view query,
+TRunAnswer TextRunsFind(TTextRuns& runs, std::string_view text, std::string_view query,
                         std::size_t searchBytes) {
+  runs.Missed = {};
   // The runs that may hold the query without being equal to it: the open one
   // and the longer closed ones, searched one by one when they are few.
-  const std::string_view open = text.substr(runs.OpenStart);
-  std::size_t bytes = open.size() >= query.size() ? open.size() : 0;
-  const std::size_t firstClass = std::min(query.size() + 1, TTextRuns::kLengthClasses - 1);
-  if (query.size() < runs.Longest)
-    for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) bytes += runs.Bytes[c];
-  if (bytes > searchBytes) return TRunAnswer::Unsettled;
-  if (open.size() >= query.size() && open.find(query) != std::string_view::npos)
-    return TRunAnswer::Present;
-  if (query.size() < runs.Longest) {
-    for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) {
-      for (std::uint32_t start : runs.ByLength[c]) {
-        const std::string_view run = RunAt(text, start);
-        if (run.size() > query.size() && run.find(query) != std::string_view::npos)
-          return TRunAnswer::Present;
+  const std::size_t openSize = text.size() - runs.OpenStart;
+  const bool openMayHold = openSize >= query.size();
+  const bool longerMayHold = query.size() < runs.Longest;
+  if (openMayHold || longerMayHold) {
+    std::size_t bytes = openMayHold ? openSize : 0;
+    const std::size_t firstClass = std::min(query.size() + 1, TTextRuns::kLengthClasses - 1);
+    if (longerMayHold)
+      for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) bytes += runs.Bytes[c];
+    if (bytes > searchBytes) return TRunAnswer::Unsettled;
+    if (openMayHold && text.substr(runs.OpenStart).find(query) != std::string_view::npos)
+      return TRunAnswer::Present;
+    if (longerMayHold) {
+      for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) {
+        for (std::uint32_t start : runs.ByLength[c]) {
+          const std::string_view run = RunAt(text, start);
+          if (run.size() > query.size() && run.find(query) != std::string_view::npos)
+            return TRunAnswer::Present;
+        }
       }
     }
   }
   if (query.size() > runs.Longest) return TRunAnswer::Absent;
-  return runs.Table[SlotOf(runs, text, query, RunHash(query))] != 0 ? TRunAnswer::Present
-                                                                    : TRunAnswer::Absent;
+  const std::uint64_t hash = RunHash(query);
+  const std::size_t slot = SlotOf(runs, text, query, hash);
+  if (runs.Table[slot] != 0) return TRunAnswer::Present;
+  runs.Missed = {text.size(), query.size(), hash, slot};
+  return TRunAnswer::Absent;
+}
+
+void TextRunsAddMissed(TTextRuns& runs, std::string_view text) {
+  const TTextRuns::TMiss miss = runs.Missed;
+  runs.Missed = {};
+  if (miss.Size == 0 || miss.TextSize != runs.Split || runs.OpenStart != runs.Split ||
+      text.size() != runs.Split + miss.Size + 1) {
+    TextRunsUpdate(runs, text);
+    return;
+  }
+  const std::size_t start = runs.Split;
+  AddMissingRun(runs, start, miss.Size, miss.Hash, miss.Slot);
+  runs.Split = runs.OpenStart = text.size();
 }

@@ -24,6 +24,13 @@ struct TTextRuns {
   std::size_t Longest = 0;
   std::size_t Split = 0;      // text bytes looked at so far
   std::size_t OpenStart = 0;  // where the run that no space has closed yet begins
+  // The last query found absent, kept so that adding it as a run needs no
+  // second search: the text's size then, its size, hash and empty slot.
+  struct TMiss {
+    std::size_t TextSize = 0, Size = 0;
+    std::uint64_t Hash = 0;
+    std::size_t Slot = 0;
+  } Missed;
 };
 
 enum class TRunAnswer { Absent, Present, Unsettled };
@@ -34,5 +41,10 @@ void TextRunsUpdate(TTextRuns& runs, std::string_view text);
 // Whether `query` (not empty, without a space) occurs in `text`, the text
 // the runs were made of, comparing bytes as they are. Unsettled when the runs
 // longer than the query hold more than `searchBytes` bytes.
-TRunAnswer TextRunsFind(const TTextRuns& runs, std::string_view text, std::string_view query,
+TRunAnswer TextRunsFind(TTextRuns& runs, std::string_view text, std::string_view query,
                         std::size_t searchBytes);
+
+// TextRunsUpdate for a text that has grown by the query last found absent
+// and one space, which then need no second search; any other text is taken
+// in as TextRunsUpdate takes it.
+void TextRunsAddMissed(TTextRuns& runs, std::string_view text);

@@ -1,6 +1,7 @@
 // Syntax validation: sorts the arguments into lists by the marks the lookups
 // left, and tells whether the command line is acceptable.
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -68,42 +69,57 @@ std::size_t ItemSize(std::string_view text) {
   return text.size() + (quoted ? 2 : 0) + 1;
 }
 
-// Every list gets room for all it will take before the first item goes in:
-// a first pass adds up the items of each, by the same rules as the second.
-void ReserveLists(TParamStatisticsRec& stats, const TParamStatusArray& list, std::int32_t first,
-                  std::int32_t last) {
-  std::size_t all = 0, nonEmpty = 0, other = 0, outOfRange = 0;
-  std::array<std::size_t, 7> byStatus{};  // by status code up to kStatusReserved
-  for (std::int32_t i = 0; i < static_cast<std::int32_t>(list.size()); ++i) {
-    const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
-    const std::size_t size = ItemSize(entry.Text);
-    const bool known = entry.Status >= 0 && entry.Status <= kStatusReserved;
-    if (i < first || i > last) {
-      outOfRange += size;
-      if (entry.Status == kStatusReserved) byStatus[kStatusReserved] += size;
-      continue;
-    }
-    all += size;
-    if (!entry.Text.empty()) nonEmpty += size;
-    if (entry.Status != kStatusOption && entry.Status != kStatusValue) other += size;
-    if (known) byStatus[static_cast<std::size_t>(entry.Status)] += size;
+// The lists that take argument items, with their counts.
+enum TListId : unsigned {
+  kArgs, kNonEmpty, kUnique, kOther, kShown, kInvalid, kSwitches, kValueArgs, kAttached,
+  kIncomplete, kReservedStatus, kOutOfRange, kListCount
+};
+using TStats = TParamStatisticsRec;
+struct TListField {
+  std::uint16_t TStats::*Count;
+  std::string TStats::*Items;
+};
+constexpr std::array<TListField, kListCount> kListFields = {{
+    {&TStats::ArgCount, &TStats::ArgList},
+    {&TStats::NonEmptyCount, &TStats::NonEmptyList},
+    {&TStats::UniqueCount, &TStats::UniqueList},
+    {&TStats::OtherCount, &TStats::OtherList},
+    {&TStats::ShownCount, &TStats::ShownList},
+    {&TStats::InvalidCount, &TStats::InvalidList},
+    {&TStats::SwitchCount, &TStats::SwitchList},
+    {&TStats::ValueArgCount, &TStats::ValueArgList},
+    {&TStats::AttachedCount, &TStats::AttachedList},
+    {&TStats::IncompleteCount, &TStats::IncompleteList},
+    {&TStats::ReservedStatusCount, &TStats::ReservedStatusList},
+    {&TStats::OutOfRangeCount, &TStats::OutOfRangeList},
+}};
+
+using TListSet = std::uint32_t;
+constexpr TListSet Set(TListId id) { return TListSet{1} << id; }
+
+// The lists that take an argument's item, all but UniqueList, which depends
+// on the items before it.
+TListSet ListsOf(const TParamStatusRec& entry, bool inRange) {
+  if (!inRange)
+    return Set(kOutOfRange) | (entry.Status == kStatusReserved ? Set(kReservedStatus) : 0);
+  TListSet lists = Set(kArgs) | Set(kShown);
+  if (!entry.Text.empty()) lists |= Set(kNonEmpty);
+  if (entry.Status != kStatusOption && entry.Status != kStatusValue) lists |= Set(kOther);
+  switch (entry.Status) {
+    case kStatusUnclaimed: lists |= Set(kInvalid); break;
+    case kStatusOption: lists |= Set(kSwitches); break;
+    case kStatusValue: lists |= Set(kValueArgs); break;
+    case kStatusAttached: lists |= Set(kAttached); break;
+    case kStatusIncomplete: lists |= Set(kIncomplete); break;
+    case kStatusReserved: lists |= Set(kReservedStatus); break;
+    default: break;
   }
-  auto reserve = [](std::string& text, std::size_t bytes) {
-    if (bytes != 0) text.reserve(bytes);
-  };
-  reserve(stats.ArgList, all);
-  reserve(stats.ShownList, all);
-  reserve(stats.UniqueList, all);
-  reserve(stats.NonEmptyList, nonEmpty);
-  reserve(stats.OtherList, other);
-  reserve(stats.OutOfRangeList, outOfRange);
-  reserve(stats.InvalidList, byStatus[kStatusUnclaimed]);
-  reserve(stats.SwitchList, byStatus[kStatusOption]);
-  reserve(stats.ValueArgList, byStatus[kStatusValue]);
-  reserve(stats.AttachedList, byStatus[kStatusAttached]);
-  reserve(stats.IncompleteList, byStatus[kStatusIncomplete]);
-  reserve(stats.ReservedStatusList, byStatus[kStatusReserved]);
+  return lists;
 }
+
+// The lists that take only validated arguments: one of them that takes as
+// many bytes as ArgList takes every validated argument, and so is ArgList.
+constexpr TListSet kValidatedOnly = ~(Set(kReservedStatus) | Set(kOutOfRange));
 
 void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
                   std::string_view mandatoryKeywords, bool requireMandatory, std::int32_t first,
@@ -118,54 +134,61 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     last = last < 0 || last > lastEntry ? lastEntry : last;
     stats.FirstIndex = static_cast<std::uint16_t>(first);
     stats.LastIndex = static_cast<std::uint16_t>(last);
-    ReserveLists(stats, list, first, last);
+    auto inRange = [first, last](std::int32_t i) { return i >= first && i <= last; };
+
+    // A first pass adds up the bytes of every list, so that each gets room
+    // for all it will take before its first item. A list that turns out to
+    // be ArgList grows no item by item: it is copied from ArgList at the end.
+    std::array<std::size_t, kListCount> bytes{};
+    for (std::int32_t i = 0; i <= lastEntry; ++i) {
+      const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
+      const std::size_t size = ItemSize(entry.Text);
+      for (TListSet lists = ListsOf(entry, inRange(i)); lists != 0; lists &= lists - 1)
+        bytes[static_cast<std::size_t>(std::countr_zero(lists))] += size;
+    }
+    bytes[kUnique] = bytes[kArgs];  // at most
+    TListSet copies = 0;
+    for (unsigned id = 0; id < kListCount; ++id) {
+      if (id != kArgs && id != kUnique && (kValidatedOnly & Set(TListId(id))) != 0 &&
+          bytes[id] == bytes[kArgs])
+        copies |= Set(TListId(id));
+      else if (bytes[id] != 0)
+        (stats.*kListFields[id].Items).reserve(bytes[id]);
+    }
+
     std::optional<TSubstringIndex> unique;  // made once the list outgrows a direct search
     // Every list takes an argument as the same item: made once per argument.
     std::string item;
-    auto add = [&item](std::uint16_t& count, std::string& list) {
-      CountItem(count);
-      list += item;
-    };
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
       const std::string& text = entry.Text;
       item.clear();
       AppendItem(item, text);
-      if (i < first || i > last) {
-        add(stats.OutOfRangeCount, stats.OutOfRangeList);
-        if (entry.Status == kStatusReserved) add(stats.ReservedStatusCount, stats.ReservedStatusList);
-        continue;
-      }
-      add(stats.ArgCount, stats.ArgList);
-      if (!text.empty()) add(stats.NonEmptyCount, stats.NonEmptyList);
-      // "Already there" is a substring test on the list text without case, of
-      // the text (a pair of quotation marks when empty) without its quoting:
-      // a text inside a longer item, or across two items, counts too.
-      const std::string_view shown = text.empty() ? std::string_view("\"\"") : text;
-      const bool known = unique ? SubstringIndexContains(*unique, shown)
-                                : ContainsNoCase(stats.UniqueList, shown);
-      if (!known) {
-        add(stats.UniqueCount, stats.UniqueList);
-        if (unique) {
-          SubstringIndexAppend(*unique, item);
-        } else if (stats.UniqueList.size() > kDirectSearchBytes) {
-          unique = NewSubstringIndex(stats.UniqueList.capacity());
-          SubstringIndexAppend(*unique, stats.UniqueList);
+      TListSet lists = ListsOf(entry, inRange(i));
+      if (inRange(i)) {
+        // "Already there" is a substring test on the list text without case,
+        // of the text (a pair of quotation marks when empty) without its
+        // quoting: a text inside a longer item, or across two items, counts.
+        const std::string_view query = text.empty() ? std::string_view("\"\"") : text;
+        const bool known = unique ? SubstringIndexContainsElseAppend(*unique, query, item)
+                                  : ContainsNoCase(stats.UniqueList, query);
+        if (!known) {
+          lists |= Set(kUnique);
+          if (!unique && stats.UniqueList.size() + item.size() > kDirectSearchBytes) {
+            unique = NewSubstringIndex(stats.UniqueList.capacity());
+            SubstringIndexAppend(*unique, stats.UniqueList);
+            SubstringIndexAppend(*unique, item);
+          }
         }
       }
-      if (entry.Status != kStatusOption && entry.Status != kStatusValue)
-        add(stats.OtherCount, stats.OtherList);
-      add(stats.ShownCount, stats.ShownList);
-      switch (entry.Status) {
-        case kStatusUnclaimed: add(stats.InvalidCount, stats.InvalidList); break;
-        case kStatusOption: add(stats.SwitchCount, stats.SwitchList); break;
-        case kStatusValue: add(stats.ValueArgCount, stats.ValueArgList); break;
-        case kStatusAttached: add(stats.AttachedCount, stats.AttachedList); break;
-        case kStatusIncomplete: add(stats.IncompleteCount, stats.IncompleteList); break;
-        case kStatusReserved: add(stats.ReservedStatusCount, stats.ReservedStatusList); break;
-        default: break;
+      for (; lists != 0; lists &= lists - 1) {
+        const auto id = static_cast<std::size_t>(std::countr_zero(lists));
+        CountItem(stats.*kListFields[id].Count);
+        if ((copies & Set(TListId(id))) == 0) (stats.*kListFields[id].Items).append(item);
       }
     }
+    for (; copies != 0; copies &= copies - 1)
+      stats.*kListFields[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
   }
 
   if (!stats.MandatoryForms.empty()) {

@@ -88,6 +88,42 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
   }
 }
 
+// Validation's step: a query, and an item appended when the query is not
+// found, mostly the query and a space (added to the run table without a
+// second search), sometimes another text, as a quoted item is.
+TEST(SubstringIndex, ContainsElseAppendAgreesWithThePlainDefinition) {
+  std::mt19937 random(121226);
+  const std::string letters = "abAB\"";
+  auto randomText = [&](std::size_t length) {
+    std::string text;
+    for (std::size_t n = 0; n < length; ++n) text += letters[random() % letters.size()];
+    return text;
+  };
+  for (std::size_t budget : {std::size_t{0}, std::size_t{8}, std::size_t{256}}) {
+    SCOPED_TRACE(testing::Message() << "search budget " << budget);
+    for (int round = 0; round < 40; ++round) {
+      TSubstringIndex index = NewSubstringIndex(0);
+      index.SearchBytes = budget;
+      std::string text;
+      for (int step = 0; step < 200; ++step) {
+        std::string query = randomText(1 + random() % 5);
+        if (step % 3 == 0 && !text.empty()) {
+          const std::size_t at = random() % text.size();
+          query = text.substr(at, 1 + random() % 4);
+          for (char& c : query)
+            if (random() % 2) c = OtherCase(c);
+        }
+        const std::string item = random() % 4 != 0 ? query + " " : "\"" + query + " x\" ";
+        const bool expected = PlainContains(text, query);
+        ASSERT_EQ(SubstringIndexContainsElseAppend(index, query, item), expected)
+            << "round " << round << ", text [" << text << "], query [" << query << "]";
+        if (!expected) text += item;
+        ASSERT_EQ(index.Text, Lower(text));
+      }
+    }
+  }
+}
+
 // Validation's use: distinct items, each followed by a space, asked for
 // before they are added. The run table settles every query, so the automaton
 // is never made.
