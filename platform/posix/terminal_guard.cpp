@@ -15,8 +15,9 @@ enum class Answer { None, End, Stop, Continue };
 // action ends the process ends it (after the restore); the four job-control
 // stops stop it; SIGCONT applies the modes again. Signals whose default is
 // to be ignored, and those the C library keeps for itself (between the
-// classic ones and SIGRTMIN), are left alone.
-Answer AnswerOf(int signal) {
+// classic ones and SIGRTMIN), are left alone. The real-time range is the
+// C library's (a call each for its ends), so the caller finds it once.
+Answer AnswerOf(int signal, int realTimeMin, int realTimeMax) {
   switch (signal) {
     case SIGKILL:
     case SIGSTOP:
@@ -34,9 +35,7 @@ Answer AnswerOf(int signal) {
       break;
   }
   if (signal < 32) return Answer::End;
-#if defined(SIGRTMIN)
-  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Answer::End;
-#endif
+  if (signal >= realTimeMin && signal <= realTimeMax) return Answer::End;
   return Answer::None;
 }
 
@@ -196,7 +195,7 @@ void OnStop(int signal, siginfo_t* info, void*) {
   // with the signal blocked, so that a second stop waits for this one.
   sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  (void)Install(signal, SlotOf(AnswerOf(signal)));  // it was installed before
+  (void)Install(signal, SlotOf(Answer::Stop));  // it was installed before
   guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
@@ -249,9 +248,14 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   guard.Resumed = 0;
   guard.Engaged = 1;
   PrepareActions();
+#if defined(SIGRTMIN)
+  const int realTimeMin = SIGRTMIN, realTimeMax = SIGRTMAX;
+#else
+  const int realTimeMin = NSIG, realTimeMax = 0;  // none
+#endif
   for (int signal = 1; signal < NSIG; ++signal) {
     guard.Installed[signal] = false;
-    const Answer answer = AnswerOf(signal);
+    const Answer answer = AnswerOf(signal, realTimeMin, realTimeMax);
     if (answer == Answer::None) continue;
     if (!Install(signal, SlotOf(answer), &guard.Previous[signal])) continue;
     guard.Installed[signal] = true;
