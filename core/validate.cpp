@@ -2,6 +2,7 @@
 // left, and tells whether the command line is acceptable.
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -18,11 +19,15 @@ void CountItem(std::uint16_t& count) {
   if (count != std::numeric_limits<std::uint16_t>::max()) ++count;
 }
 
-// A list item: the text, in quotation marks when it is empty or holds a
-// space (the rule of QuoteIfSpaced, written straight into the list), then one
-// space.
+// Whether a list shows the text in quotation marks: when it is empty or holds
+// a space (the rule of QuoteIfSpaced).
+bool Quoted(std::string_view text) {
+  return text.empty() || std::memchr(text.data(), ' ', text.size()) != nullptr;
+}
+
+// A list item: the text, in quotation marks when Quoted, then one space.
 void AppendItem(std::string& list, std::string_view text) {
-  if (text.empty() || text.find(' ') != std::string_view::npos) {
+  if (Quoted(text)) {
     list += '"';
     list += text;
     list += '"';
@@ -64,9 +69,18 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 constexpr std::size_t kDirectSearchBytes = 256;
 
 // The size of an argument's list item.
-std::size_t ItemSize(std::string_view text) {
-  const bool quoted = text.empty() || text.find(' ') != std::string_view::npos;
+std::size_t ItemSize(std::string_view text, bool quoted) {
   return text.size() + (quoted ? 2 : 0) + 1;
+}
+
+// Writes the item of AppendItem at `to`; returns where it ends.
+char* WriteItem(char* to, std::string_view text, bool quoted) {
+  if (quoted) *to++ = '"';
+  std::memcpy(to, text.data(), text.size());
+  to += text.size();
+  if (quoted) *to++ = '"';
+  *to++ = ' ';
+  return to;
 }
 
 // The lists that take argument items, with their counts.
@@ -136,47 +150,57 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     stats.LastIndex = static_cast<std::uint16_t>(last);
     auto inRange = [first, last](std::int32_t i) { return i >= first && i <= last; };
 
-    // A first pass adds up the bytes of every list, so that each gets room
-    // for all it will take before its first item. A list that turns out to
-    // be ArgList grows no item by item: it is copied from ArgList at the end.
+    // A first pass adds up the bytes of every list, so that each is made at
+    // its final size (UniqueList at the most it can take) and items are
+    // written straight into it. A list that turns out to be ArgList takes no
+    // item: it is copied from ArgList at the end.
     std::array<std::size_t, kListCount> bytes{};
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
-      const std::size_t size = ItemSize(entry.Text);
+      const std::size_t size = ItemSize(entry.Text, Quoted(entry.Text));
       for (TListSet lists = ListsOf(entry, inRange(i)); lists != 0; lists &= lists - 1)
         bytes[static_cast<std::size_t>(std::countr_zero(lists))] += size;
     }
-    bytes[kUnique] = bytes[kArgs];  // at most
+    bytes[kUnique] = bytes[kArgs];
     TListSet copies = 0;
+    std::array<char*, kListCount> end{};  // where each list's next item goes
     for (unsigned id = 0; id < kListCount; ++id) {
       if (id != kArgs && id != kUnique && (kValidatedOnly & Set(TListId(id))) != 0 &&
-          bytes[id] == bytes[kArgs])
+          bytes[id] == bytes[kArgs]) {
         copies |= Set(TListId(id));
-      else if (bytes[id] != 0)
-        (stats.*kListFields[id].Items).reserve(bytes[id]);
+      } else {
+        std::string& items = stats.*kListFields[id].Items;
+        items.resize(bytes[id]);
+        end[id] = items.data();
+      }
     }
 
     std::optional<TSubstringIndex> unique;  // made once the list outgrows a direct search
-    // Every list takes an argument as the same item: made once per argument.
-    std::string item;
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
       const std::string& text = entry.Text;
-      item.clear();
-      AppendItem(item, text);
+      const bool quoted = Quoted(text);
       TListSet lists = ListsOf(entry, inRange(i));
+      // The item goes first to the list that takes every argument of its
+      // range; the other lists copy it from there.
+      const TListId home = inRange(i) ? kArgs : kOutOfRange;
+      const char* const itemStart = end[home];
+      end[home] = WriteItem(end[home], text, quoted);
+      const std::string_view item(itemStart, ItemSize(text, quoted));
       if (inRange(i)) {
         // "Already there" is a substring test on the list text without case,
         // of the text (a pair of quotation marks when empty) without its
         // quoting: a text inside a longer item, or across two items, counts.
         const std::string_view query = text.empty() ? std::string_view("\"\"") : text;
+        const std::string_view uniqueSoFar(stats.UniqueList.data(),
+                                           static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
         const bool known = unique ? SubstringIndexContainsElseAppend(*unique, query, item)
-                                  : ContainsNoCase(stats.UniqueList, query);
+                                  : ContainsNoCase(uniqueSoFar, query);
         if (!known) {
           lists |= Set(kUnique);
-          if (!unique && stats.UniqueList.size() + item.size() > kDirectSearchBytes) {
-            unique = NewSubstringIndex(stats.UniqueList.capacity());
-            SubstringIndexAppend(*unique, stats.UniqueList);
+          if (!unique && uniqueSoFar.size() + item.size() > kDirectSearchBytes) {
+            unique = NewSubstringIndex(bytes[kUnique]);
+            SubstringIndexAppend(*unique, uniqueSoFar);
             SubstringIndexAppend(*unique, item);
           }
         }
@@ -184,9 +208,12 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
       for (; lists != 0; lists &= lists - 1) {
         const auto id = static_cast<std::size_t>(std::countr_zero(lists));
         CountItem(stats.*kListFields[id].Count);
-        if ((copies & Set(TListId(id))) == 0) (stats.*kListFields[id].Items).append(item);
+        if (id == home || (copies & Set(TListId(id))) != 0) continue;
+        std::memcpy(end[id], item.data(), item.size());
+        end[id] += item.size();
       }
     }
+    stats.UniqueList.resize(static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
     for (; copies != 0; copies &= copies - 1)
       stats.*kListFields[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
   }
