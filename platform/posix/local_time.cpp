@@ -277,6 +277,13 @@ void ReadZone(State& st, const char* name) {
   st.UseFile = false;
   st.File = ZoneFile{};
   if (*name == '\0') return;
+  // A set-user-ID or set-group-ID run reads no file of the caller's
+  // choosing: only the default file and names under the zone directory.
+  if (st.In->Secure &&
+      ((*name == '/' && std::strcmp(name, kDefaultZoneFile) != 0 &&
+        std::strncmp(name, kDefaultZoneDir, std::strlen(kDefaultZoneDir)) != 0) ||
+       std::strstr(name, "../") != nullptr))
+    return;
   char path[4096];
   if (*name != '/') {
     const char* dir =

@@ -31,6 +31,7 @@ using ZoneFileReader = long (*)(const char* path, unsigned char* buffer, std::si
 struct ZoneInputs {
   const char* Tz = nullptr;     // the value of TZ; null when it is unset
   const char* TzDir = nullptr;  // the value of TZDIR; null when it is unset
+  bool Secure = false;          // the process runs set-user-ID or set-group-ID
   ZoneFileReader Read = nullptr;
   unsigned char* Buffer = nullptr;  // holds one zone file at a time
   std::size_t Capacity = 0;

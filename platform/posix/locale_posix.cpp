@@ -1,6 +1,7 @@
 // Clock and locale conventions. The program runs in the C locale whatever
 // the environment says, so the month names and the time separator are fixed.
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,7 @@ LocalTime Now() {
   ZoneInputs zone;
   zone.Tz = std::getenv("TZ");
   zone.TzDir = std::getenv("TZDIR");
+  zone.Secure = ::getauxval(AT_SECURE) != 0;
   zone.Read = ReadZoneFile;
   zone.Buffer = zone_file;
   zone.Capacity = sizeof zone_file;

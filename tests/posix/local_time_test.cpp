@@ -309,6 +309,43 @@ TEST(LocalTime, TzValuesAsTheLibrary) {
   }
 }
 
+// A set-user-ID run, like the library in one, takes no zone file from
+// outside the zone directory: such a TZ is read as a rule string.
+TEST(LocalTime, SetUserIdRunReadsOnlyTheZoneDirectory) {
+  const fs::path berlin = fs::path(kZoneDir) / "Europe/Berlin";
+  if (!fs::is_regular_file(berlin)) GTEST_SKIP() << "no zone files";
+  char dir_template[] = "/tmp/quillet-zones-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir_template), nullptr);
+  const std::string copy = std::string(dir_template) + "/Berlin";
+  fs::copy_file(berlin, copy);
+  struct Case {
+    const char* Why;
+    std::string Tz;
+    int SecureHour;  // at 2023-11-14 22:13:20 UTC; Berlin shows 23
+  } const cases[] = {
+      {"a path outside the zone directory", copy, 22},
+      {"a name that climbs out of the zone directory", "../zoneinfo/Europe/Berlin", 22},
+      {"a path inside the zone directory", berlin.string(), 23},
+      {"a name under the zone directory", "Europe/Berlin", 23},
+  };
+  std::vector<unsigned char> buffer(64 * 1024);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    for (const bool secure : {false, true}) {
+      plat::ZoneInputs in;
+      in.Tz = c.Tz.c_str();
+      in.Secure = secure;
+      in.Read = plat::ReadZoneFile;
+      in.Buffer = buffer.data();
+      in.Capacity = buffer.size();
+      plat::CivilTime local;
+      ASSERT_TRUE(plat::LocalTimeAt(1700000000, in, &local));
+      EXPECT_EQ(local.Hour, secure ? c.SecureHour : 23) << (secure ? "set-user-ID" : "ordinary");
+    }
+  }
+  fs::remove_all(dir_template);
+}
+
 // Zone files damaged on purpose in a directory of their own, named by TZ
 // through TZDIR; "posixrules" there is the system's or missing.
 class DamagedZoneFile : public ::testing::Test {
