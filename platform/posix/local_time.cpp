@@ -120,7 +120,8 @@ struct Rule {
 int64_t ReadBig(const unsigned char* p, int width) {
   uint64_t v = 0;
   for (int i = 0; i < width; ++i) v = v << 8 | p[i];
-  return width == 4 ? static_cast<int32_t>(static_cast<std::uint32_t>(v)) : static_cast<int64_t>(v);
+  return width == 4 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v))
+                    : static_cast<int64_t>(v);
 }
 
 // The data block of a zone file in use: views into the buffer. A file that
@@ -171,7 +172,8 @@ int64_t TransitionAt(const ZoneFile& f, std::size_t i) {
   if (type < f.UtFlagCount && f.UtFlags[type] != 0) return t;
   const bool std_flag = type < f.StdFlagCount && f.StdFlags[type] != 0;
   const bool after_dst = i > 0 && FileTypeIsDst(f, f.TypeIndexes[i - 1]);
-  return t + (after_dst && !std_flag ? f.ShiftDst : f.ShiftStd);
+  const int64_t shift = after_dst && !std_flag ? f.ShiftDst : f.ShiftStd;
+  return static_cast<int64_t>(static_cast<uint64_t>(t) + static_cast<uint64_t>(shift));
 }
 
 struct State {

@@ -6,7 +6,6 @@
 #include "platform/posix/local_time.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,8 +119,8 @@ std::vector<int64_t> InstantsToCheck(bool leap_seconds) {
 }
 
 struct Zone {
-  std::optional<std::string> Tz;     // unset when empty
-  std::optional<std::string> TzDir;  // unset when empty
+  std::optional<std::string> Tz;     // none: the variable is unset
+  std::optional<std::string> TzDir;  // none: the variable is unset
 };
 
 // Runs `body` in a child process with TZ and TZDIR set and tzset done, and
@@ -255,8 +254,8 @@ struct TzCase {
   const char* Tz;  // null: TZ unset
 };
 
+// Without the zone directory both sides read every value as a rule string.
 TEST(LocalTime, TzValuesAsTheLibrary) {
-  const bool have_zones = fs::is_directory(kZoneDir);
   const TzCase cases[] = {
       {"unset: the system's default zone file", nullptr},
       {"empty: UTC", ""},
@@ -302,8 +301,6 @@ TEST(LocalTime, TzValuesAsTheLibrary) {
   };
   for (const TzCase& c : cases) {
     SCOPED_TRACE(c.Why);
-    if (!have_zones && c.Tz != nullptr && std::string(c.Tz).find('/') != std::string::npos)
-      continue;
     ExpectSameAsLibrary({c.Tz ? std::optional<std::string>(c.Tz) : std::nullopt, std::nullopt},
                         c.Tz != nullptr && std::string(c.Tz).find("right/") != std::string::npos);
   }
