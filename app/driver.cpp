@@ -21,7 +21,7 @@ inline constexpr std::string_view kDescription = QUILLET_DESCRIPTION;
 // Every option of the table, in its order: look up, then keep the result
 // where the row says.
 void LookUpOptions() {
-  StartOptionTexts();
+  PrepareOptionLookups();
   for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
     TFindParamRec result;
     LookUpPreparedOption(row, result);

@@ -77,6 +77,7 @@ void LookUpOption(const TOptionRow& row, TFindParamRec& result);
 // For the driver's lookups: KnownKeywords and InfoSwitchList (empty after
 // core start-up) become at once what the table's lookups and validation
 // collect into them, and a row's lookup then gives what LookUpOption gives
-// without collecting again, on the row's split keywords.
-void StartOptionTexts();
+// without collecting again, on the row's split keywords, searching only the
+// part of ParamList where an option can stand.
+void PrepareOptionLookups();
 void LookUpPreparedOption(std::size_t row, TFindParamRec& result);

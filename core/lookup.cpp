@@ -95,12 +95,7 @@ TListFilter FilterOf(std::span<const std::string_view> keywords) {
 
 bool MayMatch(const TListFilter& filter, std::string_view argument, bool attachedAccepted) {
   if (!filter.Active) return true;
-  if (argument.empty()) return false;
-  const char first = argument.front();
-  if (first != '/' && first != '-' &&
-      !((ParamSyntaxMode == 1 || ParamSyntaxMode == 3) &&
-        kSymbolKeyChars.find(first) != std::string_view::npos))
-    return false;
+  if (!MayBeOption(argument, ParamSyntaxMode)) return false;
   if (argument.size() < 64 && (filter.Lengths >> argument.size() & 1) != 0) return true;
   if (!attachedAccepted) return false;
   const std::size_t end = std::min(argument.size(), filter.Longest + 1);

@@ -82,6 +82,18 @@ inline constexpr std::uint32_t kBothValuesRequired = 1;
 inline constexpr std::uint32_t kFirstValueRequired = 2;
 inline constexpr std::uint32_t kSearchAll = 4;
 
+// Whether `argument` may be a written form of some keyword in the syntax
+// mode (as ParamSyntaxMode): forms begin with "/", "-" or a bare symbol
+// keyword. Where option matching is not ASCII, any argument may.
+inline bool MayBeOption(std::string_view argument, std::int32_t syntaxMode) {
+  if (!plat::kTextEqualIsAscii) return true;
+  if (argument.empty()) return false;
+  const char first = argument.front();
+  return first == '/' || first == '-' ||
+         ((syntaxMode == 1 || syntaxMode == 3) &&
+          kSymbolKeyChars.find(first) != std::string_view::npos);
+}
+
 // Whether `argument` is one of the written forms of `keyword`; `match` gets
 // the option as typed and an attached value.
 bool MatchKeyword(std::string_view keyword, std::string_view argument, TFindParamRec& match);

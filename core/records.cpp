@@ -11,7 +11,7 @@ TParamStatusArray LoadParamList() {
   // Each entry is made once, around the text it is given.
   TParamStatusArray list;
   list.reserve(static_cast<std::size_t>(n));
-  for (int k = 1; k <= n; ++k) list.push_back({.Text = plat::Arg(k)});
+  for (int k = 1; k <= n; ++k) list.push_back({.Text = std::string(plat::Arg(k))});
   return list;
 }
 

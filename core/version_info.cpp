@@ -40,11 +40,10 @@ void FillVersionInfo(TFileVersionInfoRec& info, std::string_view shortVersion,
                      std::string_view fullVersion, std::string_view description,
                      bool upperCaseNames) {
   // The whole path: a cut one would give a wrong name and extension.
-  const std::string path = plat::Arg(0);
+  const std::string_view path = plat::Arg(0);
   const std::size_t separator = path.find_last_of("\\/:");
   const std::string_view fileName =
-      separator == std::string::npos ? std::string_view(path)
-                                     : std::string_view(path).substr(separator + 1);
+      separator == std::string_view::npos ? path : path.substr(separator + 1);
   const std::size_t dot = fileName.rfind('.');
 
   info.Directory = DirectoryPart(path);

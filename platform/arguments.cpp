@@ -16,7 +16,7 @@ void KeepArguments(std::string file, std::vector<std::string> args) {
 
 int ArgCount() { return static_cast<int>(arguments.size()); }
 
-std::string Arg(int index) {
+std::string_view Arg(int index) {
   if (index == 0) return programFile;
   if (index < 0 || index > ArgCount()) return {};
   return arguments[static_cast<std::size_t>(index - 1)];

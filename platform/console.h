@@ -33,8 +33,8 @@ void Startup(int argc, char** argv);
 // Number of arguments after the program name.
 int ArgCount();
 // 0 gives the program file's full path; 1..ArgCount() the arguments; any
-// other index an empty text.
-std::string Arg(int index);
+// other index an empty text. The text stays valid until the process ends.
+std::string_view Arg(int index);
 // The command line as the system handed it over (POSIX: rebuilt from argv).
 const std::string& RawCommandLine();
 

@@ -3,9 +3,9 @@
 // Pure: it depends on nothing but the texts, so it is tested on every host.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plat {
 
@@ -16,6 +16,6 @@ namespace plat {
 std::string ShellQuote(std::string_view word);
 
 // The words, each quoted by ShellQuote, separated by single spaces.
-std::string ShellCommandLine(const std::vector<std::string>& words);
+std::string ShellCommandLine(std::span<const char* const> words);
 
 }  // namespace plat

@@ -70,7 +70,7 @@ void Startup(int, char**) {}
 
 int ArgCount() { return static_cast<int>(machine.Args.size()); }
 
-std::string Arg(int index) {
+std::string_view Arg(int index) {
   if (index == 0) return machine.Arg0;
   if (index < 0 || index > ArgCount()) return {};
   return machine.Args[static_cast<std::size_t>(index - 1)];

@@ -137,7 +137,8 @@ void Startup(int argc, char** argv) {
 
 // Only a syntax-error report shows it, so it is written on first use.
 const std::string& RawCommandLine() {
-  static const std::string line = ShellCommandLine(std::vector<std::string>(words, words + wordCount));
+  static const std::string line =
+      ShellCommandLine(std::span<const char* const>(words, static_cast<std::size_t>(wordCount)));
   return line;
 }
 

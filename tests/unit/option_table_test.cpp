@@ -65,7 +65,7 @@ TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
 
     lookup_fixture::Start(args);
     lookup_fixture::DriverResults prepared;
-    StartOptionTexts();
+    PrepareOptionLookups();
     for (std::size_t row = 0; row < kOptionTable.size(); ++row)
       LookUpPreparedOption(row, prepared[row]);
     ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);

@@ -37,9 +37,10 @@ TEST_P(ShellQuoteTest, GivesTheShellWord) {
 INSTANTIATE_TEST_SUITE_P(Rows, ShellQuoteTest, testing::ValuesIn(kCases));
 
 TEST(ShellCommandLine, JoinsQuotedWordsWithSingleSpaces) {
-  EXPECT_EQ(plat::ShellCommandLine({"./quillet", "-p", "Name: ", "", "-q"}),
-            "./quillet -p 'Name: ' '' -q");
-  EXPECT_EQ(plat::ShellCommandLine({"/tmp/my dir/ask"}), "'/tmp/my dir/ask'");
+  const char* const words[] = {"./quillet", "-p", "Name: ", "", "-q"};
+  EXPECT_EQ(plat::ShellCommandLine(words), "./quillet -p 'Name: ' '' -q");
+  const char* const spaced[] = {"/tmp/my dir/ask"};
+  EXPECT_EQ(plat::ShellCommandLine(spaced), "'/tmp/my dir/ask'");
   EXPECT_EQ(plat::ShellCommandLine({}), "");
 }
 
