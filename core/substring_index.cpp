@@ -33,9 +33,10 @@ void AppendLower(std::string& to, std::string_view text) {
 
 }  // namespace
 
-TSubstringIndex NewSubstringIndex(std::size_t bytes) {
+TSubstringIndex NewSubstringIndex(std::size_t bytes, std::size_t runs) {
   TSubstringIndex index;
   index.Text.reserve(bytes);
+  TextRunsReserve(index.Runs, runs);
   index.Capacity = bytes;
   return index;
 }

@@ -24,9 +24,10 @@ struct TSubstringIndex {
   std::string Query;  // the lower-cased query
 };
 
-// An empty index with room for a text of `bytes` bytes (a bound that spares
-// regrowth, not a limit). Texts stay below 4 GiB.
-TSubstringIndex NewSubstringIndex(std::size_t bytes);
+// An empty index with room for a text of `bytes` bytes in `runs` runs
+// between spaces (bounds that spare regrowth, not limits). Texts stay below
+// 4 GiB.
+TSubstringIndex NewSubstringIndex(std::size_t bytes, std::size_t runs = 0);
 
 // Appends the text to the indexed text.
 void SubstringIndexAppend(TSubstringIndex& index, std::string_view text);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +18,13 @@
 // kept beside them; offsets are 32-bit.
 struct TTextRuns {
   static constexpr std::size_t kLengthClasses = 32;  // the last holds every longer run
-  std::vector<std::uint64_t> Table;  // the distinct closed runs, by hash; 0: empty
+  // The distinct closed runs, by hash; 0: empty. Its memory comes zeroed
+  // from the system, so a page that no run lands on is never touched.
+  struct TFree {
+    void operator()(std::uint64_t* table) const { std::free(table); }
+  };
+  std::unique_ptr<std::uint64_t[], TFree> Table;
+  std::size_t TableSize = 0;
   std::size_t Distinct = 0;
   // Where the distinct closed runs begin, by length, and their bytes.
   std::array<std::vector<std::uint32_t>, kLengthClasses> ByLength;
@@ -34,6 +42,10 @@ struct TTextRuns {
 };
 
 enum class TRunAnswer { Absent, Present, Unsettled };
+
+// Makes room for `count` distinct runs, so that the table is not rebuilt on
+// the way there (only before the first run goes in).
+void TextRunsReserve(TTextRuns& runs, std::size_t count);
 
 // Takes in the text appended since the last call; `text` is the whole text.
 void TextRunsUpdate(TTextRuns& runs, std::string_view text);

@@ -199,7 +199,9 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
         if (!known) {
           lists |= Set(kUnique);
           if (!unique && uniqueSoFar.size() + item.size() > kDirectSearchBytes) {
-            unique = NewSubstringIndex(bytes[kUnique]);
+            // Each validated argument adds at most one run, unless it holds
+            // spaces.
+            unique = NewSubstringIndex(bytes[kUnique], static_cast<std::size_t>(last - first + 1));
             SubstringIndexAppend(*unique, uniqueSoFar);
             SubstringIndexAppend(*unique, item);
           }

@@ -58,7 +58,8 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
     for (std::size_t budget : budgets) {
       SCOPED_TRACE(testing::Message() << "search budget " << budget);
       for (int round = 0; round < 20; ++round) {
-        TSubstringIndex index = NewSubstringIndex(random() % 64);  // regrowth too
+        // Regrowth of the text and of the run table too.
+        TSubstringIndex index = NewSubstringIndex(random() % 64, random() % 2 ? 0 : random() % 2000);
         index.SearchBytes = budget;
         std::string text;
         for (int piece = 0; piece < 60; ++piece) {
