@@ -6,10 +6,10 @@ namespace plat {
 
 namespace {
 std::string programFile;
-std::vector<std::string> arguments;
+std::vector<std::string_view> arguments;
 }  // namespace
 
-void KeepArguments(std::string file, std::vector<std::string> args) {
+void KeepArguments(std::string file, std::vector<std::string_view> args) {
   programFile = std::move(file);
   arguments = std::move(args);
 }

@@ -130,7 +130,7 @@ void Startup(int argc, char** argv) {
   wordCount = argc;
   words = argv;
   programFile = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  std::vector<std::string> arguments;
+  std::vector<std::string_view> arguments;
   if (argc > 1) arguments.assign(argv + 1, argv + argc);
   KeepArguments(programFile, std::move(arguments));
 }

@@ -149,7 +149,8 @@ void Startup(int, char**) {
   ansiArguments.clear();
   for (const std::wstring& argument : wideArguments)
     ansiArguments.push_back(win::ToCodePage(argument, GetACP()));
-  KeepArguments(ModulePath(), ansiArguments);
+  KeepArguments(ModulePath(),
+                std::vector<std::string_view>(ansiArguments.begin(), ansiArguments.end()));
 }
 
 const std::string& RawCommandLine() { return rawCommandLine; }
