@@ -1,5 +1,6 @@
 // Syntax validation: sorts the arguments into lists by the marks the lookups
 // left, and tells whether the command line is acceptable.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -17,6 +18,11 @@ namespace {
 // decides on the counts, would then take the command line as usable.
 void CountItem(std::uint16_t& count) {
   if (count != std::numeric_limits<std::uint16_t>::max()) ++count;
+}
+
+std::uint16_t Counted(std::size_t count) {
+  return static_cast<std::uint16_t>(
+      std::min<std::size_t>(count, std::numeric_limits<std::uint16_t>::max()));
 }
 
 // Whether a list shows the text in quotation marks: when it is empty or holds
@@ -176,6 +182,7 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     }
 
     std::optional<TSubstringIndex> unique;  // made once the list outgrows a direct search
+    std::array<std::size_t, kListCount> counts{};
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
       const std::string& text = entry.Text;
@@ -207,14 +214,16 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
           }
         }
       }
-      for (; lists != 0; lists &= lists - 1) {
+      for (TListSet counted = lists; counted != 0; counted &= counted - 1)
+        ++counts[static_cast<std::size_t>(std::countr_zero(counted))];
+      for (lists &= ~(copies | Set(home)); lists != 0; lists &= lists - 1) {
         const auto id = static_cast<std::size_t>(std::countr_zero(lists));
-        CountItem(stats.*kListFields[id].Count);
-        if (id == home || (copies & Set(TListId(id))) != 0) continue;
         std::memcpy(end[id], item.data(), item.size());
         end[id] += item.size();
       }
     }
+    for (std::size_t id = 0; id < kListCount; ++id)
+      stats.*kListFields[id].Count = Counted(counts[id]);
     stats.UniqueList.resize(static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
     for (; copies != 0; copies &= copies - 1)
       stats.*kListFields[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
