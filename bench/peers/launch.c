@@ -7,9 +7,10 @@
  * Forked from here, it starts from this program's few pages instead.
  *
  * Usage: quillet_bench_launch REPORT_FD PATH [ARG...]
- * Writes to REPORT_FD one line: "<wait status> <wall ns> <user us> <system us>
- * <peak RSS KiB> <minor page faults>", the wall time taken from before fork()
- * to after wait4().
+ * Writes to REPORT_FD the line "<pid>" of the command as soon as it is
+ * started (so that the harness can look at it while it runs), then one line:
+ * "<wait status> <wall ns> <user us> <system us> <peak RSS KiB> <minor page
+ * faults>", the wall time taken from before fork() to after wait4().
  */
 #include <errno.h>
 #include <signal.h>
@@ -57,6 +58,9 @@ main(int argc, char *argv[])
 	}
 	(void)signal(SIGHUP, SIG_IGN);
 	(void)sigprocmask(SIG_SETMASK, &before, NULL);
+	length = snprintf(line, sizeof line, "%ld\n", (long)pid);
+	if (length <= 0 || write(report, line, (size_t)length) != length)
+		return 5;
 	/*
 	 * Only the command may hold the terminal and the pipes now: the harness
 	 * takes their end as the end of the command.

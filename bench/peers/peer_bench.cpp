@@ -194,6 +194,7 @@ double CountInstructions(const TSettings& settings, const TCommand& command) {
 double Wall(const TRunResult& r) { return r.WallSeconds; }
 double Cpu(const TRunResult& r) { return r.CpuSeconds; }
 double Rss(const TRunResult& r) { return static_cast<double>(r.MaxRssKiB); }
+double PromptRss(const TRunResult& r) { return static_cast<double>(r.PromptRssKiB); }
 double Faults(const TRunResult& r) { return static_cast<double>(r.MinorFaults); }
 
 void RunHiddenReads(const TSettings& settings) {
@@ -217,19 +218,25 @@ void RunHiddenReads(const TSettings& settings) {
 
   const TCommand& reference = commands.front();
   std::printf("Hidden read through a pseudo-terminal, %d interleaved rounds; medians, and\n"
-              "the median of the per-round ratios to the static C reference. Instructions:\n"
-              "user space, one run under callgrind.\n\n",
+              "the median of the per-round ratios to the static C reference. Peak RSS: the\n"
+              "kernel's high-water mark, kept from counters it updates in batches (on some\n"
+              "kernels only in steps of many pages); RSS at prompt: the resident set counted\n"
+              "page by page (/proc/PID/smaps_rollup) while the command waits for the line.\n"
+              "Instructions: user space, one run under callgrind.\n\n",
               settings.Rounds);
-  std::printf("| command | wall ms | CPU ms | peak RSS KiB | page faults | instructions "
-              "| wall ratio | CPU ratio | RSS ratio | instructions ratio |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| command | wall ms | CPU ms | peak RSS KiB | RSS at prompt KiB | page faults "
+              "| instructions | wall ratio | CPU ratio | peak RSS ratio | RSS at prompt ratio "
+              "| instructions ratio |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const TCommand& c : commands) {
-    std::printf("| %s | %.3f | %.3f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n",
+    std::printf("| %s | %.3f | %.3f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f "
+                "| %.2f |\n",
                 c.Name.c_str(), Median(Each(c.Runs, Wall)) * 1e3,
                 Median(Each(c.Runs, Cpu)) * 1e3, Median(Each(c.Runs, Rss)),
-                Median(Each(c.Runs, Faults)), c.Instructions,
+                Median(Each(c.Runs, PromptRss)), Median(Each(c.Runs, Faults)), c.Instructions,
                 Median(PairedRatios(c, reference, Wall)),
                 Median(PairedRatios(c, reference, Cpu)), Median(PairedRatios(c, reference, Rss)),
+                Median(PairedRatios(c, reference, PromptRss)),
                 reference.Instructions > 0 ? c.Instructions / reference.Instructions : 0.0);
   }
 
@@ -238,15 +245,18 @@ void RunHiddenReads(const TSettings& settings) {
   const double wall = Median(PairedRatios(quillet, reference, Wall));
   const double cpu = Median(PairedRatios(quillet, reference, Cpu));
   const double rss = Median(PairedRatios(quillet, reference, Rss));
+  const double promptRss = Median(PairedRatios(quillet, reference, PromptRss));
   const double instructions =
       reference.Instructions > 0 ? quillet.Instructions / reference.Instructions : 0;
   bool fastest = true;
   for (std::size_t k = 2 + settings.Also.size(); k < n; ++k)
     fastest = fastest && Median(Each(quillet.Runs, Wall)) < Median(Each(commands[k].Runs, Wall));
   auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-  std::printf("\nquillet: wall %.2fx (target <= 1.05x) %s; peak RSS %.2fx (target <= 1.10x) %s; "
-              "instructions %.2fx (target <= 1.5x) %s; CPU %.2fx; faster than every peer: %s\n\n",
-              wall, verdict(wall <= 1.05), rss, verdict(rss <= 1.10), instructions,
+  std::printf("\nquillet: wall %.2fx (target <= 1.05x) %s; peak RSS %.2fx and RSS at prompt "
+              "%.2fx (target <= 1.10x) %s, %s; instructions %.2fx (target <= 1.5x) %s; CPU %.2fx; "
+              "faster than every peer: %s\n\n",
+              wall, verdict(wall <= 1.05), rss, promptRss, verdict(rss <= 1.10),
+              verdict(promptRss <= 1.10), instructions,
               instructions > 0 ? verdict(instructions <= 1.5) : "not counted", cpu,
               verdict(fastest));
 }

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -64,15 +66,32 @@ struct TFds {
   _exit(127);
 }
 
-bool ReadReport(TFds& fds, TRunResult& result) {
-  std::string report;
-  (void)fcntl(fds.ReportRead, F_SETFL, 0);  // the launcher writes it just before it ends
+// The command's pid, the first line of the launcher's report: written at
+// once after fork(), so it is there by the time the command shows a prompt.
+long ReadCommandPid(TFds& fds, std::string& report) {
+  (void)fcntl(fds.ReportRead, F_SETFL, 0);
+  while (fds.ReportRead >= 0 && report.find('\n') == std::string::npos)
+    Drain(fds.ReportRead, report);
+  return std::atol(report.c_str());
+}
+
+// The resident set of a running process, from its page tables.
+long ResidentKiB(long pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(file, line))
+    if (line.rfind("Rss:", 0) == 0) return std::atol(line.c_str() + 4);
+  return 0;
+}
+
+bool ReadReport(TFds& fds, std::string& report, TRunResult& result) {
+  (void)fcntl(fds.ReportRead, F_SETFL, 0);  // the launcher writes the rest just before it ends
   while (fds.ReportRead >= 0) Drain(fds.ReportRead, report);
   int status = 0;
   long long wallNs = 0, userUs = 0, systemUs = 0;
-  long rss = 0, faults = 0;
-  if (std::sscanf(report.c_str(), "%d %lld %lld %lld %ld %ld", &status, &wallNs, &userUs,
-                  &systemUs, &rss, &faults) != 6) {
+  long pid = 0, rss = 0, faults = 0;
+  if (std::sscanf(report.c_str(), "%ld %d %lld %lld %lld %ld %ld", &pid, &status, &wallNs,
+                  &userUs, &systemUs, &rss, &faults) != 7) {
     result.Error = "the launcher gave no report";
     return false;
   }
@@ -121,6 +140,7 @@ bool RunOnPty(const std::string& launcher, const TRunPlan& plan, TRunResult& res
 
   bool typed = plan.Prompt.empty();
   std::size_t typedBytes = 0;  // a long line goes in as the terminal takes it
+  std::string report;
   while (fds.OutRead >= 0 || fds.ErrRead >= 0) {
     pollfd polled[3];
     nfds_t count = 0;
@@ -140,7 +160,10 @@ bool RunOnPty(const std::string& launcher, const TRunPlan& plan, TRunResult& res
     if (fds.OutRead >= 0) Drain(fds.OutRead, result.Stdout);
     if (fds.ErrRead >= 0) Drain(fds.ErrRead, result.Stderr);
     const std::string& shown = plan.PromptOnStderr ? result.Stderr : result.Terminal;
-    if (!typed && shown.find(plan.Prompt) != std::string::npos) typed = true;
+    if (!typed && shown.find(plan.Prompt) != std::string::npos) {
+      typed = true;
+      result.PromptRssKiB = ResidentKiB(ReadCommandPid(fds, report));
+    }
     if (typed && typedBytes < plan.Typed.size()) {
       const ssize_t n =
           write(fds.Master, plan.Typed.data() + typedBytes, plan.Typed.size() - typedBytes);
@@ -149,7 +172,7 @@ bool RunOnPty(const std::string& launcher, const TRunPlan& plan, TRunResult& res
     }
   }
 
-  const bool reported = ReadReport(fds, result);
+  const bool reported = ReadReport(fds, report, result);
   int status = 0;
   pid_t reaped;
   do reaped = waitpid(pid, &status, 0);

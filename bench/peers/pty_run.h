@@ -25,7 +25,12 @@ struct TRunResult {
   int ExitCode = -1;
   double WallSeconds = 0;  // from the launcher's fork() to its reaping the command
   double CpuSeconds = 0;   // user + system time of the command
-  long MaxRssKiB = 0;      // peak resident set size of the command
+  long MaxRssKiB = 0;      // peak resident set size of the command, as the kernel keeps it
+  // The resident set when the prompt showed, counted page by page
+  // (/proc/PID/smaps_rollup); 0 when there was no prompt. The kernel's peak
+  // above is kept from per-CPU counters that it updates in batches, so on
+  // some kernels it moves only in steps of many pages.
+  long PromptRssKiB = 0;
   long MinorFaults = 0;    // page faults served without I/O: mostly pages mapped at start
   std::string Terminal, Stdout, Stderr;
   std::string Error;  // why the run failed; empty when it did not
