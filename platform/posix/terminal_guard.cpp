@@ -39,8 +39,10 @@ Answer AnswerOf(int signal, int realTimeMin, int realTimeMax) {
   return Answer::None;
 }
 
+// All of it starts as zero, so that it lies in pages that a process which
+// never reads a line does not touch.
 struct GuardState {
-  int Fd = -1;
+  int Fd = 0;
   termios Saved{};  // the modes to put back
   tcflag_t ClearLocal = 0;
   bool SingleKeys = false;
@@ -51,11 +53,16 @@ struct GuardState {
   volatile sig_atomic_t DiscardAtEnd = 0;  // an early end discards pending input
   volatile sig_atomic_t Resumed = 0;   // back from a stop
   struct sigaction Actions[3] = {};  // the guard's own, by Answer::End, Stop, Continue
-  struct sigaction Previous[NSIG] = {};
-  bool Installed[NSIG] = {};
+  int Restores = 0;  // how many signals had an action of the caller's own (rare)
 };
 
 GuardState guard;
+
+// The previous actions that the release puts back: those that were neither
+// the default nor ignored. Apart from the guard, so that a run that finds
+// only defaults (nearly every run) never touches these pages.
+struct sigaction previousAction[NSIG];
+bool restoreAtRelease[NSIG];
 
 // The handlers run here, so that a fault from a stack overflow can still
 // put the terminal back.
@@ -254,17 +261,20 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   const int realTimeMin = NSIG, realTimeMax = 0;  // none
 #endif
   for (int signal = 1; signal < NSIG; ++signal) {
-    guard.Installed[signal] = false;
     const Answer answer = AnswerOf(signal, realTimeMin, realTimeMax);
     if (answer == Answer::None) continue;
-    if (!Install(signal, SlotOf(answer), &guard.Previous[signal])) continue;
-    guard.Installed[signal] = true;
+    struct sigaction previous;
+    if (!Install(signal, SlotOf(answer), &previous)) continue;
+    if (previous.sa_handler == SIG_DFL) continue;
     // A signal the caller had ignored (nohup, a shell without job control)
     // stays ignored; SIGCONT resumes the process whatever its handler.
-    if (signal != SIGCONT && guard.Previous[signal].sa_handler == SIG_IGN) {
-      (void)::sigaction(signal, &guard.Previous[signal], nullptr);
-      guard.Installed[signal] = false;
+    if (signal != SIGCONT && previous.sa_handler == SIG_IGN) {
+      (void)::sigaction(signal, &previous, nullptr);
+      continue;
     }
+    previousAction[signal] = previous;
+    restoreAtRelease[signal] = true;
+    ++guard.Restores;
   }
   Apply(action);
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -343,10 +353,11 @@ void GuardRelease(int action) {
   // does (ends or stops the process, or nothing for SIGCONT). That spares a
   // system call per signal on every read. Any other previous action is put
   // back.
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (guard.Installed[signal] && guard.Previous[signal].sa_handler != SIG_DFL)
-      (void)::sigaction(signal, &guard.Previous[signal], nullptr);
-    guard.Installed[signal] = false;
+  for (int signal = 1; guard.Restores > 0 && signal < NSIG; ++signal) {
+    if (!restoreAtRelease[signal]) continue;
+    (void)::sigaction(signal, &previousAction[signal], nullptr);
+    restoreAtRelease[signal] = false;
+    --guard.Restores;
   }
   guard.Engaged = 0;
   guard.Literal = 0;
