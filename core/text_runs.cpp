@@ -8,14 +8,14 @@ namespace {
 
 // The finaliser of splitmix64: every input bit reaches every output bit, so
 // the low bits that pick a slot differ for runs that differ anywhere.
-std::uint64_t Mix(std::uint64_t h) {
+[[gnu::always_inline]] inline std::uint64_t Mix(std::uint64_t h) {
   h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
   h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
   return h ^ (h >> 31);
 }
 
 // Eight bytes at a time: a run is an argument, which may be long.
-std::uint64_t RunHash(std::string_view run) {
+[[gnu::always_inline]] inline std::uint64_t RunHash(std::string_view run) {
   std::uint64_t h = run.size();
   std::size_t k = 0;
   for (; k + 8 <= run.size(); k += 8) {
@@ -33,21 +33,21 @@ std::uint64_t RunHash(std::string_view run) {
 }
 
 // Whether the closed run that begins at `start` is `run`: a space ends it.
-bool IsRunAt(std::string_view text, std::size_t start, std::string_view run) {
+[[gnu::always_inline]] inline bool IsRunAt(std::string_view text, std::size_t start, std::string_view run) {
   return start + run.size() < text.size() && text[start + run.size()] == ' ' &&
          std::memcmp(text.data() + start, run.data(), run.size()) == 0;
 }
 
 // A table entry: where the run begins, plus 1, in the high half, and the low
 // half of its hash, which picks its slot and spares most text comparisons.
-std::uint64_t Entry(std::size_t start, std::uint64_t hash) {
+[[gnu::always_inline]] inline std::uint64_t Entry(std::size_t start, std::uint64_t hash) {
   return static_cast<std::uint64_t>(start + 1) << 32 | (hash & 0xffffffffu);
 }
 
-std::size_t StartOf(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) - 1; }
+[[gnu::always_inline]] inline std::size_t StartOf(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) - 1; }
 
 // The slot that holds `run`, or the empty slot where it would go.
-std::size_t SlotOf(const TTextRuns& runs, std::string_view text, std::string_view run,
+[[gnu::always_inline]] inline std::size_t SlotOf(const TTextRuns& runs, std::string_view text, std::string_view run,
                    std::uint64_t hash) {
   const std::size_t mask = runs.TableSize - 1;
   const std::uint32_t tag = static_cast<std::uint32_t>(hash);
