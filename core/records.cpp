@@ -17,7 +17,7 @@ TParamStatusArray LoadParamList() {
 
 void InitStatisticsRec(TParamStatisticsRec& stats, std::optional<std::string_view> label) {
   std::string keptLabel = label ? std::string(*label) : std::move(stats.Label);
-  stats = TParamStatisticsRec{};
+  Renew(stats);
   stats.SyntaxOK = true;
   stats.Label = std::move(keptLabel);
 }

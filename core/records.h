@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,14 @@ struct TFileVersionInfoRec {
   std::string Reserved7;
   std::string Directory;
 };
+
+// Puts a record back to its default value in place: assigning a default-made
+// record would also build and destroy a second one.
+template <typename T>
+void Renew(T& record) {
+  std::destroy_at(&record);
+  std::construct_at(&record);
+}
 
 // One entry per command-line argument after the program name, all unclaimed.
 TParamStatusArray LoadParamList();

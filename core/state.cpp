@@ -1,7 +1,5 @@
 #include "core/state.h"
 
-#include <memory>
-
 std::int32_t ParamSyntaxMode = 0;
 bool DoubleDashRequired = true;
 bool RecordLookupHistory = false;
@@ -35,14 +33,6 @@ namespace {
 // Whether a variable may hold anything but its value at process start: a
 // process's one run then starts without resetting what is already reset.
 bool stateUsed = false;
-
-// Puts a record back to its default value in place: assigning a default-made
-// record would also build and destroy a second one.
-template <typename T>
-void Renew(T& record) {
-  std::destroy_at(&record);
-  std::construct_at(&record);
-}
 
 // Puts every variable back to the value it has when the process starts, so
 // that a test can run the whole flow again in the same process.
