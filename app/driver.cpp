@@ -39,7 +39,8 @@ void RunDriver() {
     ErrorDelayEnabled = true;
     AudibleErrorEnabled = true;
   }
-  ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
+  const TPreparedValidation prepared = PreparedValidation();
+  ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1, &prepared);
   DispatchOutcome();
 }
 

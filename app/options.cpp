@@ -42,6 +42,12 @@ void PrepareOptionLookups() {
     --lastCandidate;
 }
 
+TPreparedValidation PreparedValidation() {
+  return {.MandatoryForms = kMandatoryForms[DoubleDashRequired ? 1 : 0],
+          .InfoSwitchesComplete = KnownKeywords == std::string_view(kOptionKeywords) &&
+                                  InfoSwitchList == std::string_view(kOptionInfoSwitches)};
+}
+
 void LookUpPreparedOption(std::size_t row, TFindParamRec& result) {
   // FindSwitch, FindBoolSwitch or FindValueParam over the whole list, less
   // their first step (collecting the keywords). A value taken after an

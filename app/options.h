@@ -67,8 +67,15 @@ inline constexpr auto kOptionKeywordLists = [] {
   return lists;
 }();
 
-// The mandatory option of the validation.
+// The mandatory option of the validation, and its forms as validation
+// writes them (form mode 0), with and without DoubleDashRequired.
 inline constexpr std::string_view kMandatoryKeywords = "P PROMPT";
+inline constexpr auto kMandatoryForms = [] {
+  std::array<TFixedText<64>, 2> forms;
+  ExpandSwitchFormsInto(forms[0], kMandatoryKeywords, 0, false);
+  ExpandSwitchFormsInto(forms[1], kMandatoryKeywords, 0, true);
+  return forms;
+}();
 
 // Makes the lookup of one row over the whole of ParamList into `result`, by
 // the general lookup of its kind; a Boolean switch also sets its flag.
@@ -81,3 +88,8 @@ void LookUpOption(const TOptionRow& row, TFindParamRec& result);
 // part of ParamList where an option can stand.
 void PrepareOptionLookups();
 void LookUpPreparedOption(std::size_t row, TFindParamRec& result);
+
+// For the driver's validation after its lookups: the mandatory forms, and
+// whether InfoSwitchList is still what the table's texts make it (then
+// validation has nothing to add to it).
+TPreparedValidation PreparedValidation();

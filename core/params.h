@@ -21,9 +21,32 @@ inline constexpr std::string_view kWordDelimiters = " ,;";
 inline constexpr std::string_view kInfoKeywordList =
     "H HELP ? H2 HELP2 ?? VERSION-ONLY BUILD-ONLY INFO";
 
+namespace keyword_forms {
+inline constexpr std::array<std::string_view, 3> kBarePrefixes{"", "/", "-"};
+inline constexpr std::array<std::string_view, 2> kShortPrefixes{"/", "-"};
+inline constexpr std::array<std::string_view, 2> kLongPrefixes{"/", "--"};
+inline constexpr std::array<std::string_view, 3> kAnyLongPrefixes{"/", "-", "--"};
+inline constexpr std::array<std::string_view, 3> kValueSuffixes{"", ":", "="};
+}  // namespace keyword_forms
+
 // The prefixes of a keyword's written forms, in the order they are tried;
-// formMode as ParamSyntaxMode (1 and 3 let a symbol keyword stand bare).
-// An empty keyword has none.
+// formMode as ParamSyntaxMode (1 and 3 let a symbol keyword stand bare), and
+// doubleDashRequired as DoubleDashRequired. An empty keyword has none.
+constexpr std::span<const std::string_view> KeywordPrefixesOf(std::string_view keyword,
+                                                              std::int32_t formMode,
+                                                              bool doubleDashRequired) {
+  using namespace keyword_forms;
+  if (keyword.size() >= 2) {
+    if (doubleDashRequired) return kLongPrefixes;
+    return kAnyLongPrefixes;
+  }
+  if (keyword.empty()) return {};
+  if ((formMode == 1 || formMode == 3) && kSymbolKeyChars.find(keyword[0]) != std::string_view::npos)
+    return kBarePrefixes;
+  return kShortPrefixes;
+}
+
+// KeywordPrefixesOf with the current DoubleDashRequired.
 std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
                                                   std::int32_t formMode);
 
@@ -62,6 +85,34 @@ constexpr TKeywordArray<N> SplitKeywordList(std::string_view keywords) {
   // Past N keywords the index is out of bounds, which stops a compile-time build.
   ForEachKeyword(keywords, [&split](std::string_view keyword) { split.Items.at(split.Count++) = keyword; });
   return split;
+}
+
+// Appends every written form of the keywords to `forms`, each followed by
+// one space, in the order of ExpandSwitchForms: for each keyword, each suffix
+// (none, and ":" and "=" in form modes 2 and 3), each prefix. A form that the
+// text already holds, even inside a longer form, is left out. Works on a
+// std::string at run time and on a TFixedText when the program is built.
+template <typename Text>
+constexpr void ExpandSwitchFormsInto(Text& forms, std::string_view keywords,
+                                     std::int32_t formMode, bool doubleDashRequired) {
+  const std::size_t suffixCount = formMode == 2 || formMode == 3 ? 3 : 1;
+  ForEachKeyword(keywords, [&](std::string_view keyword) {
+    for (std::size_t s = 0; s < suffixCount; ++s) {
+      const std::string_view suffix = keyword_forms::kValueSuffixes[s];
+      for (std::string_view prefix : KeywordPrefixesOf(keyword, formMode, doubleDashRequired)) {
+        // Written at the end, and taken back when the text before it holds
+        // it already (a plain substring test).
+        const std::size_t before = forms.size();
+        forms += prefix;
+        forms += keyword;
+        forms += suffix;
+        forms += ' ';
+        const std::string_view text = forms;
+        if (text.substr(0, before).find(text.substr(before)) != std::string_view::npos)
+          forms.erase(before);
+      }
+    }
+  });
 }
 
 // The text comparison of option matching. Where the platform compares ASCII,
@@ -125,12 +176,22 @@ void FindValueParam(TFindParamRec& result, TParamStatusArray& list, std::string_
 // Adds the upper-cased words of `keywords` that it lacks to `collection`.
 void CollectKeywords(std::string& collection, std::string_view keywords);
 
+// What validation otherwise works out itself from the mandatory keywords and
+// the collected keywords, made beforehand by a caller whose keyword lists are
+// fixed when the program is built.
+struct TPreparedValidation {
+  std::string_view MandatoryForms;    // ExpandSwitchForms(mandatoryKeywords, 0) as it would be now
+  bool InfoSwitchesComplete = false;  // BuildInfoSwitches would add nothing to InfoSwitchList
+};
+
 // Sorts the arguments from first to last (-1: whole list) into the lists of
 // `stats` and gives the verdict; the first call of a run also fills
-// DefaultValidation.
+// DefaultValidation. With `prepared`, its texts stand for the steps they
+// spare, with the same results.
 void ValidateSyntax(TParamStatisticsRec& stats, const TParamStatusArray& list,
                     std::string_view mandatoryKeywords, bool requireMandatory,
-                    std::int32_t first, std::int32_t last);
+                    std::int32_t first, std::int32_t last,
+                    const TPreparedValidation* prepared = nullptr);
 
 // Every written form of the keywords, each followed by one space.
 std::string ExpandSwitchForms(std::string_view keywords, std::int32_t formMode);

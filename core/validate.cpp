@@ -143,10 +143,14 @@ constexpr TListSet kValidatedOnly = ~(Set(kReservedStatus) | Set(kOutOfRange));
 
 void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
                   std::string_view mandatoryKeywords, bool requireMandatory, std::int32_t first,
-                  std::int32_t last) {
+                  std::int32_t last, const TPreparedValidation* prepared) {
   InitStatisticsRec(stats);
-  BuildInfoSwitches(InfoSwitchList, KnownKeywords, kInfoKeywordList);
-  stats.MandatoryForms = ExpandSwitchForms(mandatoryKeywords, 0);
+  if (prepared == nullptr || !prepared->InfoSwitchesComplete)
+    BuildInfoSwitches(InfoSwitchList, KnownKeywords, kInfoKeywordList);
+  if (prepared != nullptr)
+    stats.MandatoryForms = prepared->MandatoryForms;
+  else
+    stats.MandatoryForms = ExpandSwitchForms(mandatoryKeywords, 0);
 
   if (!list.empty()) {
     const auto lastEntry = static_cast<std::int32_t>(list.size()) - 1;
@@ -194,6 +198,10 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
       const char* const itemStart = end[home];
       end[home] = WriteItem(end[home], text, quoted);
       const std::string_view item(itemStart, ItemSize(text, quoted));
+      if (unique && i < last) {
+        const std::string& next = list[static_cast<std::size_t>(i) + 1].Text;
+        SubstringIndexPrefetch(*unique, next.empty() ? std::string_view("\"\"") : next);
+      }
       if (inRange(i)) {
         // "Already there" is a substring test on the list text without case,
         // of the text (a pair of quotation marks when empty) without its
@@ -243,8 +251,8 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
 
 void ValidateSyntax(TParamStatisticsRec& stats, const TParamStatusArray& list,
                     std::string_view mandatoryKeywords, bool requireMandatory,
-                    std::int32_t first, std::int32_t last) {
-  ValidateInto(stats, list, mandatoryKeywords, requireMandatory, first, last);
+                    std::int32_t first, std::int32_t last, const TPreparedValidation* prepared) {
+  ValidateInto(stats, list, mandatoryKeywords, requireMandatory, first, last, prepared);
   if (DefaultValidation.Validated) return;
   if (first < 0 && last < 0) {
     // Validating the whole list again would find the same (InfoSwitchList is
@@ -254,7 +262,7 @@ void ValidateSyntax(TParamStatisticsRec& stats, const TParamStatusArray& list,
     DefaultValidation.Label = std::move(label);
     return;
   }
-  ValidateInto(DefaultValidation, list, mandatoryKeywords, requireMandatory, -1, -1);
+  ValidateInto(DefaultValidation, list, mandatoryKeywords, requireMandatory, -1, -1, prepared);
 }
 
 void AddListItem(std::uint16_t& count, std::string& list, std::string_view item) {

@@ -28,6 +28,14 @@ TEST(OptionTable, CompiledTextsAreWhatTheGeneralOperationsCollect) {
   lookup_fixture::Start({});
   (void)lookup_fixture::RunDriverLookups();  // only KnownKeywords matters
   EXPECT_EQ(std::string_view(kOptionKeywords), KnownKeywords);
+
+  for (const bool doubleDash : {false, true}) {
+    DoubleDashRequired = doubleDash;
+    EXPECT_EQ(std::string_view(kMandatoryForms[doubleDash ? 1 : 0]),
+              ExpandSwitchForms(kMandatoryKeywords, 0));
+    EXPECT_EQ(PreparedValidation().MandatoryForms, ExpandSwitchForms(kMandatoryKeywords, 0));
+  }
+  DoubleDashRequired = true;
 }
 
 std::string Describe(const TFindParamRec& r) {
@@ -43,11 +51,22 @@ std::string Outcome(const lookup_fixture::DriverResults& results) {
     text += " " + std::to_string(entry.Status) + std::to_string(entry.IsOption) +
             std::to_string(entry.HasValue) + std::to_string(entry.ValueAttached);
   for (const TFindParamRec& result : results) text += "\n" + Describe(result);
+  for (const TParamStatisticsRec* stats : {&CustomValidation, &DefaultValidation}) {
+    const TParamStatisticsRec& s = *stats;
+    text += "\n" + std::to_string(s.SyntaxOK) + std::to_string(s.MandatoryMissing) + " " +
+            std::to_string(s.ArgCount) + "/" + std::to_string(s.UniqueCount) + "/" +
+            std::to_string(s.InvalidCount) + "/" + std::to_string(s.IncompleteCount) +
+            " forms [" + s.MandatoryForms + "] found [" + s.MandatoryFound + "] unique [" +
+            s.UniqueList + "] invalid [" + s.InvalidList + "] incomplete [" + s.IncompleteList +
+            "] switches [" + s.SwitchList + "] attached [" + s.AttachedList + "] label [" +
+            s.Label + "]";
+  }
   return text;
 }
 
 // Random command lines of option forms, values and words: the driver's
-// prepared lookups give what the general lookups of the rows give.
+// prepared lookups and validation give what the general lookups of the rows
+// and the general validation give.
 TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
   const char* const pieces[] = {"-p", "--PROMPT", "/q", "-Q:x", "--hide=", "-d", "/mask", "-h",
                                 "-?", "--??", "--h2", "-v", "--build", "-i", "-b", "--debug",
@@ -68,7 +87,8 @@ TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
     PrepareOptionLookups();
     for (std::size_t row = 0; row < kOptionTable.size(); ++row)
       LookUpPreparedOption(row, prepared[row]);
-    ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
+    const TPreparedValidation texts = PreparedValidation();
+    ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1, &texts);
     ASSERT_EQ(Outcome(prepared), expected) << "round " << round;
   }
 }
