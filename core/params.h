@@ -54,11 +54,21 @@ std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
 // delimiters; empty pieces are dropped.
 template <typename Visit>
 constexpr void ForEachPiece(std::string_view text, std::string_view delimiters, Visit visit) {
+  // The delimiters are a few bytes: tested in place, not searched for.
+  auto isDelimiter = [delimiters](char c) {
+    for (char d : delimiters)
+      if (c == d) return true;
+    return false;
+  };
   std::size_t pos = 0;
-  while ((pos = text.find_first_not_of(delimiters, pos)) != std::string_view::npos) {
-    const std::size_t end = std::min(text.find_first_of(delimiters, pos), text.size());
-    visit(text.substr(pos, end - pos));
-    pos = end;
+  while (pos < text.size()) {
+    if (isDelimiter(text[pos])) {
+      ++pos;
+      continue;
+    }
+    const std::size_t begin = pos;
+    while (pos < text.size() && !isDelimiter(text[pos])) ++pos;
+    visit(text.substr(begin, pos - begin));
   }
 }
 
