@@ -32,9 +32,15 @@ TParamStatusRec Entry(std::string text) {
   return entry;
 }
 
-enum class Kind { Mixed, Distinct, OptionsLast };
+enum class Kind { Mixed, Distinct, OptionsLast, Numbered };
 
 TParamStatusArray Arguments(std::size_t count, Kind kind) {
+  if (kind == Kind::Numbered) {
+    // x0, x1, ...: what the whole-process benchmark gives the program.
+    TParamStatusArray list;
+    for (std::size_t n = 0; n < count; ++n) list.push_back(Entry("x" + std::to_string(n)));
+    return list;
+  }
   static const char* const kOptions[] = {"-p", "--prompt", "-q", "/hide", "-d", "--mask", "-B",
                                          "--verbose"};
   static const char* const kAttached[] = {"-p:", "--default=", "/M:", "--quiet="};
@@ -138,10 +144,12 @@ void SubstringIndex(benchmark::State& state) {
 void Mixed(benchmark::State& state) { Run(state, Kind::Mixed); }
 void Distinct(benchmark::State& state) { Run(state, Kind::Distinct); }
 void OptionsLast(benchmark::State& state) { Run(state, Kind::OptionsLast); }
+void Numbered(benchmark::State& state) { Run(state, Kind::Numbered); }
 
 BENCHMARK(Mixed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Distinct)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OptionsLast)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Numbered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SubstringIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

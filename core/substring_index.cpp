@@ -16,19 +16,13 @@ constexpr std::array<unsigned char, 256> kLower = [] {
   return lower;
 }();
 
-// Eight bytes at a time where it can: A to Z are the bytes below 0x80 whose
-// low seven bits lie from 'A' to 'Z', and each gets its 0x20 bit.
+// Eight bytes at a time where it can.
 void LowerInPlace(char* bytes, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
   std::size_t k = 0;
   for (; k + 8 <= size; k += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + k, 8);
-    const std::uint64_t low7 = word & ~kHigh;
-    const std::uint64_t fromA = low7 + kOnes * (0x80 - 'A');      // high bit: at least 'A'
-    const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: above 'Z'
-    word |= (fromA & ~pastZ & ~word & kHigh) >> 2;
+    word = AsciiLowerWord(word);
     std::memcpy(bytes + k, &word, 8);
   }
   for (; k < size; ++k) bytes[k] = static_cast<char>(kLower[static_cast<unsigned char>(bytes[k])]);
@@ -102,4 +96,8 @@ bool SubstringIndexContainsElseAppend(TSubstringIndex& index, std::string_view q
   // The runs still know where the query would go in their table.
   TextRunsAddMissed(index.Runs, index.Text);
   return false;
+}
+
+void SubstringIndexPrefetch(const TSubstringIndex& index, std::string_view query) {
+  TextRunsPrefetch(index.Runs, query);
 }

@@ -41,3 +41,8 @@ bool SubstringIndexContains(TSubstringIndex& index, std::string_view text);
 // appended without a second search.
 bool SubstringIndexContainsElseAppend(TSubstringIndex& index, std::string_view query,
                                       std::string_view item);
+
+// A hint: `query` will be asked for next. Where it is looked for is fetched
+// into the cache meanwhile, which spares a wait on memory when the run table
+// is larger than the cache.
+void SubstringIndexPrefetch(const TSubstringIndex& index, std::string_view query);

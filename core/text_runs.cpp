@@ -14,20 +14,21 @@ namespace {
   return h ^ (h >> 31);
 }
 
-// Eight bytes at a time: a run is an argument, which may be long.
+// Eight bytes at a time: a run is an argument, which may be long. Blind to
+// ASCII letter case, so that a query can be hashed as it is given.
 [[gnu::always_inline]] inline std::uint64_t RunHash(std::string_view run) {
   std::uint64_t h = run.size();
   std::size_t k = 0;
   for (; k + 8 <= run.size(); k += 8) {
     std::uint64_t word;
     std::memcpy(&word, run.data() + k, 8);
-    h = Mix(h + word);
+    h = Mix(h + AsciiLowerWord(word));
   }
   if (k < run.size()) {
     std::uint64_t word = 0;
     for (std::size_t j = k; j < run.size(); ++j)
       word = word << 8 | static_cast<unsigned char>(run[j]);
-    h = Mix(h + word);
+    h = Mix(h + AsciiLowerWord(word));
   }
   return h;
 }
@@ -118,6 +119,11 @@ void TextRunsReserve(TTextRuns& runs, std::size_t count) {
   std::size_t size = 1024;
   while (size < 2 * count) size *= 2;
   if (size > runs.TableSize) Resize(runs, size);
+}
+
+void TextRunsPrefetch(const TTextRuns& runs, std::string_view query) {
+  if (runs.TableSize != 0)
+    __builtin_prefetch(&runs.Table[RunHash(query) & (runs.TableSize - 1)]);
 }
 
 void TextRunsUpdate(TTextRuns& runs, std::string_view text) {

@@ -43,9 +43,25 @@ struct TTextRuns {
 
 enum class TRunAnswer { Absent, Present, Unsettled };
 
+// Eight bytes lower-cased at once: A to Z are the bytes below 0x80 whose low
+// seven bits lie from 'A' to 'Z', and each gets its 0x20 bit.
+[[gnu::always_inline]] inline std::uint64_t AsciiLowerWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t fromA = low7 + kOnes * (0x80 - 'A');      // high bit: at least 'A'
+  const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: above 'Z'
+  return word | (fromA & ~pastZ & ~word & kHigh) >> 2;
+}
+
 // Makes room for `count` distinct runs, so that the table is not rebuilt on
 // the way there (only before the first run goes in).
 void TextRunsReserve(TTextRuns& runs, std::size_t count);
+
+// Starts fetching the part of the table where `query` (in any letter case)
+// will be looked for, so that a caller that knows its next query can have it
+// arrive while it works on the current one.
+void TextRunsPrefetch(const TTextRuns& runs, std::string_view query);
 
 // Takes in the text appended since the last call; `text` is the whole text.
 void TextRunsUpdate(TTextRuns& runs, std::string_view text);

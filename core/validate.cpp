@@ -198,6 +198,10 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
       const char* const itemStart = end[home];
       end[home] = WriteItem(end[home], text, quoted);
       const std::string_view item(itemStart, ItemSize(text, quoted));
+      if (unique && i < last) {
+        const std::string& next = list[static_cast<std::size_t>(i) + 1].Text;
+        SubstringIndexPrefetch(*unique, next.empty() ? std::string_view("\"\"") : next);
+      }
       if (inRange(i)) {
         // "Already there" is a substring test on the list text without case,
         // of the text (a pair of quotation marks when empty) without its

@@ -77,6 +77,7 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
             } else {
               probe = randomText(random() % 6);
             }
+            SubstringIndexPrefetch(index, probe);  // a hint only: it changes no answer
             ASSERT_EQ(SubstringIndexContains(index, probe), PlainContains(text, probe))
                 << "round " << round << ", text [" << text << "], query [" << probe << "]";
           }
