@@ -33,15 +33,20 @@ char** words = nullptr;
 // the program was started by, made absolute when it names a file by its
 // directory (a bare name was found on PATH and cannot be resolved here).
 std::string ExecutablePath(const char* argv0) {
-  std::string path(256, '\0');
-  while (true) {
-    ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  // Most paths fit the stack buffer; a longer one is read again into a
+  // growing string.
+  char shortPath[256];
+  const ssize_t length = ::readlink("/proc/self/exe", shortPath, sizeof shortPath);
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof shortPath)
+    return std::string(shortPath, static_cast<std::size_t>(length));
+  for (std::string path(length < 0 ? 0 : 2 * sizeof shortPath, '\0'); !path.empty();
+       path.resize(path.size() * 2)) {  // it may have been cut: try again, larger
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
     if (n < 0) break;
     if (static_cast<std::size_t>(n) < path.size()) {
       path.resize(static_cast<std::size_t>(n));
       return path;
     }
-    path.resize(path.size() * 2);  // it may have been cut: try again, larger
   }
   std::string given = argv0 ? argv0 : "";
   if (given.find('/') != std::string::npos) {
