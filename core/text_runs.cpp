@@ -14,23 +14,25 @@ namespace {
   return h ^ (h >> 31);
 }
 
-// Eight bytes at a time: a run is an argument, which may be long. Blind to
-// ASCII letter case, so that a query can be hashed as it is given.
+// Eight bytes at a time, one multiplication each, and Mix at the end: a run
+// is an argument, which may be long. Blind to ASCII letter case, so that a
+// query can be hashed as it is given.
 [[gnu::always_inline]] inline std::uint64_t RunHash(std::string_view run) {
+  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15u;
   std::uint64_t h = run.size();
   std::size_t k = 0;
   for (; k + 8 <= run.size(); k += 8) {
     std::uint64_t word;
     std::memcpy(&word, run.data() + k, 8);
-    h = Mix(h + AsciiLowerWord(word));
+    h = (h + AsciiLowerWord(word)) * kOdd;
   }
   if (k < run.size()) {
     std::uint64_t word = 0;
     for (std::size_t j = k; j < run.size(); ++j)
       word = word << 8 | static_cast<unsigned char>(run[j]);
-    h = Mix(h + AsciiLowerWord(word));
+    h = (h + AsciiLowerWord(word)) * kOdd;
   }
-  return h;
+  return Mix(h);
 }
 
 // Whether the closed run that begins at `start` is `run`: a space ends it.
@@ -122,7 +124,10 @@ void TextRunsReserve(TTextRuns& runs, std::size_t count) {
 }
 
 void TextRunsPrefetch(const TTextRuns& runs, std::string_view query) {
-  if (runs.TableSize != 0)
+  // A table of up to half a megabyte stays in the cache: the hash would cost
+  // more than the fetch saves.
+  constexpr std::size_t kCachedEntries = std::size_t{1} << 16;
+  if (runs.TableSize > kCachedEntries)
     __builtin_prefetch(&runs.Table[RunHash(query) & (runs.TableSize - 1)]);
 }
 
