@@ -102,8 +102,9 @@ void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::ui
   runs.Table[slot] = Entry(start, hash);
   ++runs.Distinct;
   const std::size_t lengthClass = std::min(size, TTextRuns::kLengthClasses - 1);
-  runs.ByLength[lengthClass].push_back(static_cast<std::uint32_t>(start));
   runs.Bytes[lengthClass] += size;
+  if (runs.Bytes[lengthClass] <= TTextRuns::kListedBytes)
+    runs.ByLength[lengthClass].push_back(static_cast<std::uint32_t>(start));
   runs.Longest = std::max(runs.Longest, size);
 }
 
@@ -156,7 +157,7 @@ TRunAnswer TextRunsFind(TTextRuns& runs, std::string_view text, std::string_view
     const std::size_t firstClass = std::min(query.size() + 1, TTextRuns::kLengthClasses - 1);
     if (longerMayHold)
       for (std::size_t c = firstClass; c < TTextRuns::kLengthClasses; ++c) bytes += runs.Bytes[c];
-    if (bytes > searchBytes) return TRunAnswer::Unsettled;
+    if (bytes > std::min(searchBytes, TTextRuns::kListedBytes)) return TRunAnswer::Unsettled;
     if (openMayHold && text.substr(runs.OpenStart).find(query) != std::string_view::npos)
       return TRunAnswer::Present;
     if (longerMayHold) {

@@ -26,7 +26,10 @@ struct TTextRuns {
   std::unique_ptr<std::uint64_t[], TFree> Table;
   std::size_t TableSize = 0;
   std::size_t Distinct = 0;
-  // Where the distinct closed runs begin, by length, and their bytes.
+  // Where the distinct closed runs begin, by length, and their bytes. A
+  // length class is listed only while it holds at most kListedBytes: a search
+  // of longer runs is never allowed more, so a class past it is never read.
+  static constexpr std::size_t kListedBytes = 4096;
   std::array<std::vector<std::uint32_t>, kLengthClasses> ByLength;
   std::array<std::size_t, kLengthClasses> Bytes{};
   std::size_t Longest = 0;
@@ -68,7 +71,7 @@ void TextRunsUpdate(TTextRuns& runs, std::string_view text);
 
 // Whether `query` (not empty, without a space) occurs in `text`, the text
 // the runs were made of, comparing bytes as they are. Unsettled when the runs
-// longer than the query hold more than `searchBytes` bytes.
+// longer than the query hold more than `searchBytes` bytes (or kListedBytes).
 TRunAnswer TextRunsFind(TTextRuns& runs, std::string_view text, std::string_view query,
                         std::size_t searchBytes);
 
