@@ -8,10 +8,10 @@ TParamRecArray NewParamRecArray(std::size_t n) { return TParamRecArray(n); }
 
 TParamStatusArray LoadParamList() {
   const int n = plat::ArgCount();
-  // Each entry is made once, around the text it is given.
+  // Each entry is made once, in place, and its text copied once.
   TParamStatusArray list;
   list.reserve(static_cast<std::size_t>(n));
-  for (int k = 1; k <= n; ++k) list.push_back({.Text = std::string(plat::Arg(k))});
+  for (int k = 1; k <= n; ++k) list.emplace_back().Text.assign(plat::Arg(k));
   return list;
 }
 
