@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -52,7 +51,7 @@ namespace {
 // The slot that holds `run`, or the empty slot where it would go.
 [[gnu::always_inline]] inline std::size_t SlotOf(const TTextRuns& runs, std::string_view text, std::string_view run,
                    std::uint64_t hash) {
-  const std::size_t mask = runs.TableSize - 1;
+  const std::size_t mask = runs.Table.size() - 1;
   const std::uint32_t tag = static_cast<std::uint32_t>(hash);
   std::size_t slot = tag & mask;
   for (;; slot = (slot + 1) & mask) {
@@ -66,21 +65,12 @@ std::string_view RunAt(std::string_view text, std::size_t start) {
   return text.substr(start, text.find(' ', start) - start);
 }
 
-std::unique_ptr<std::uint64_t[], TTextRuns::TFree> NewTable(std::size_t size) {
-  auto* table = static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t)));
-  if (table == nullptr) throw std::bad_alloc();
-  return std::unique_ptr<std::uint64_t[], TTextRuns::TFree>(table);
-}
-
 // The table stays at most half full, so a search meets an empty slot soon.
 void Resize(TTextRuns& runs, std::size_t size) {
-  auto old = NewTable(size);
+  std::vector<std::uint64_t> old(size, 0);
   old.swap(runs.Table);
-  const std::size_t oldSize = runs.TableSize;
-  runs.TableSize = size;
   const std::size_t mask = size - 1;
-  for (std::size_t k = 0; k < oldSize; ++k) {
-    const std::uint64_t entry = old[k];
+  for (const std::uint64_t entry : old) {
     if (entry == 0) continue;
     std::size_t slot = entry & mask;
     while (runs.Table[slot] != 0) slot = (slot + 1) & mask;
@@ -88,15 +78,15 @@ void Resize(TTextRuns& runs, std::size_t size) {
   }
 }
 
-void Grow(TTextRuns& runs) { Resize(runs, runs.TableSize == 0 ? 1024 : 2 * runs.TableSize); }
+void Grow(TTextRuns& runs) { Resize(runs, runs.Table.empty() ? 1024 : 2 * runs.Table.size()); }
 
 // Adds a closed run that the table lacks, into `slot` unless the table must
 // grow first.
 void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::uint64_t hash,
                    std::size_t slot) {
-  if (2 * (runs.Distinct + 1) > runs.TableSize) {
+  if (2 * (runs.Distinct + 1) > runs.Table.size()) {
     Grow(runs);
-    const std::size_t mask = runs.TableSize - 1;
+    const std::size_t mask = runs.Table.size() - 1;
     for (slot = hash & mask; runs.Table[slot] != 0;) slot = (slot + 1) & mask;
   }
   runs.Table[slot] = Entry(start, hash);
@@ -111,8 +101,8 @@ void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::ui
 void AddRun(TTextRuns& runs, std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view run(text.data() + start, end - start);
   const std::uint64_t hash = RunHash(run);
-  const std::size_t slot = runs.TableSize == 0 ? 0 : SlotOf(runs, text, run, hash);
-  if (runs.TableSize != 0 && runs.Table[slot] != 0) return;  // a repeat adds nothing
+  const std::size_t slot = runs.Table.empty() ? 0 : SlotOf(runs, text, run, hash);
+  if (!runs.Table.empty() && runs.Table[slot] != 0) return;  // a repeat adds nothing
   AddMissingRun(runs, start, run.size(), hash, slot);
 }
 
@@ -121,15 +111,15 @@ void AddRun(TTextRuns& runs, std::string_view text, std::size_t start, std::size
 void TextRunsReserve(TTextRuns& runs, std::size_t count) {
   std::size_t size = 1024;
   while (size < 2 * count) size *= 2;
-  if (size > runs.TableSize) Resize(runs, size);
+  if (size > runs.Table.size()) Resize(runs, size);
 }
 
 void TextRunsPrefetch(const TTextRuns& runs, std::string_view query) {
   // A table of up to half a megabyte stays in the cache: the hash would cost
   // more than the fetch saves.
   constexpr std::size_t kCachedEntries = std::size_t{1} << 16;
-  if (runs.TableSize > kCachedEntries)
-    __builtin_prefetch(&runs.Table[RunHash(query) & (runs.TableSize - 1)]);
+  if (runs.Table.size() > kCachedEntries)
+    __builtin_prefetch(&runs.Table[RunHash(query) & (runs.Table.size() - 1)]);
 }
 
 void TextRunsUpdate(TTextRuns& runs, std::string_view text) {

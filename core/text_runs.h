@@ -5,8 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,13 +16,11 @@
 // kept beside them; offsets are 32-bit.
 struct TTextRuns {
   static constexpr std::size_t kLengthClasses = 32;  // the last holds every longer run
-  // The distinct closed runs, by hash; 0: empty. Its memory comes zeroed
-  // from the system, so a page that no run lands on is never touched.
-  struct TFree {
-    void operator()(std::uint64_t* table) const { std::free(table); }
-  };
-  std::unique_ptr<std::uint64_t[], TFree> Table;
-  std::size_t TableSize = 0;
+  // The distinct closed runs, by hash; 0: empty. Zeroed by writing, at once:
+  // its pages are all touched soon anyway, and a page first read from memory
+  // that comes zeroed from the system faults twice, on the read and on the
+  // first write.
+  std::vector<std::uint64_t> Table;
   std::size_t Distinct = 0;
   // Where the distinct closed runs begin, by length, and their bytes. A
   // length class is listed only while it holds at most kListedBytes: a search
