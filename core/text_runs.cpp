@@ -14,8 +14,10 @@ namespace {
 }
 
 // Eight bytes at a time, one multiplication each, and Mix at the end: a run
-// is an argument, which may be long. Blind to ASCII letter case, so that a
-// query can be hashed as it is given.
+// is an argument, which may be long. The hash of a text is that of its
+// lower-cased form; `lower` says whether the text may still need it, so that
+// a query can be hashed as it is given.
+template <bool lower = false>
 [[gnu::always_inline]] inline std::uint64_t RunHash(std::string_view run) {
   constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15u;
   std::uint64_t h = run.size();
@@ -23,13 +25,13 @@ namespace {
   for (; k + 8 <= run.size(); k += 8) {
     std::uint64_t word;
     std::memcpy(&word, run.data() + k, 8);
-    h = (h + AsciiLowerWord(word)) * kOdd;
+    h = (h + (lower ? AsciiLowerWord(word) : word)) * kOdd;
   }
   if (k < run.size()) {
     std::uint64_t word = 0;
     for (std::size_t j = k; j < run.size(); ++j)
       word = word << 8 | static_cast<unsigned char>(run[j]);
-    h = (h + AsciiLowerWord(word)) * kOdd;
+    h = (h + (lower ? AsciiLowerWord(word) : word)) * kOdd;
   }
   return Mix(h);
 }
@@ -119,7 +121,7 @@ void TextRunsPrefetch(const TTextRuns& runs, std::string_view query) {
   // more than the fetch saves.
   constexpr std::size_t kCachedEntries = std::size_t{1} << 16;
   if (runs.Table.size() > kCachedEntries)
-    __builtin_prefetch(&runs.Table[RunHash(query) & (runs.Table.size() - 1)]);
+    __builtin_prefetch(&runs.Table[RunHash<true>(query) & (runs.Table.size() - 1)]);
 }
 
 void TextRunsUpdate(TTextRuns& runs, std::string_view text) {
