@@ -9,7 +9,8 @@
 #include "core/state.h"
 #include "platform/console.h"
 
-void ExitWithSyntaxError(std::int32_t code, std::string_view message, bool brief) {
+void ExitWithSyntaxError(std::int32_t code, std::initializer_list<std::string_view> message,
+                         bool brief) {
   ShowBanner(AppVersionInfo, VerboseParam.Found, true);
   ShowSyntaxError(message, ErrorDelayEnabled, AudibleErrorEnabled);
   ShowSyntax(brief);
@@ -17,19 +18,18 @@ void ExitWithSyntaxError(std::int32_t code, std::string_view message, bool brief
 }
 
 void ExitMissingParameters() {
-  const std::string argument = "-p " + InfoSwitchList;
-  ExitWithSyntaxError(64, "Missing Essential Parameters (e.g. " + argument + ")", true);
+  ExitWithSyntaxError(64, {"Missing Essential Parameters (e.g. -p ", InfoSwitchList, ")"}, true);
 }
 
 void DispatchOutcome() {
   if (!CustomValidation.SyntaxOK && !HelpParam.Found) {
     if (CustomValidation.IncompleteCount > 0) {
-      ExitWithSyntaxError(67, "Incomplete Parameters Provided: " + CustomValidation.IncompleteList,
+      ExitWithSyntaxError(67, {"Incomplete Parameters Provided: ", CustomValidation.IncompleteList},
                           true);
       return;
     }
     if (CustomValidation.InvalidCount > 0) {
-      ExitWithSyntaxError(65, "Invalid Parameters Provided: " + CustomValidation.InvalidList, true);
+      ExitWithSyntaxError(65, {"Invalid Parameters Provided: ", CustomValidation.InvalidList}, true);
       return;
     }
   }

@@ -15,36 +15,48 @@ constexpr std::string_view kCommandLineLeader = "You entered ...... ";
 constexpr std::string_view kWaitPrompt = "Press Any Key to Continue...";
 constexpr std::string_view kTickMark = ".";
 
-// The parts leave in one write (a line is never split between two), joined
-// once at their final size: with a long command line the command line and
-// the lists run to megabytes.
-void WriteJoined(const TOutStream& stream, std::initializer_list<std::string_view> parts) {
+// The parts, in groups, leave on standard error in one write (a line is
+// never split between two), joined once at their final size: with a long
+// command line the command line and the lists run to megabytes.
+void WriteJoined(std::initializer_list<std::initializer_list<std::string_view>> groups) {
   std::size_t size = 0;
-  for (std::string_view part : parts) size += part.size();
+  for (auto parts : groups)
+    for (std::string_view part : parts) size += part.size();
   std::string text;
   text.reserve(size);
-  for (std::string_view part : parts) text.append(part);
-  Write(stream, text);
+  for (auto parts : groups)
+    for (std::string_view part : parts) text.append(part);
+  Write(CoreErrOutput, text);
+}
+
+// The leader, the message's parts and a blank line.
+void WriteMessageLine(std::initializer_list<std::string_view> message, std::string_view leader) {
+  WriteJoined({{leader}, message, {plat::LineEnd(), plat::LineEnd()}});
 }
 
 }  // namespace
 
 void ShowSyntaxError(std::string_view message, bool errorDelay, bool audibleError) {
+  ShowSyntaxError({message}, errorDelay, audibleError);
+}
+
+void ShowSyntaxError(std::initializer_list<std::string_view> message, bool errorDelay,
+                     bool audibleError) {
   // From here on the help and the wait belong to the report: they go to
   // standard error too, so a script reading standard output gets nothing.
   CoreOutput = CoreErrOutput;
 
   const std::string_view lineEnd = plat::LineEnd();
-  WriteJoined(CoreErrOutput, {kHeading, lineEnd, lineEnd});
-  WriteJoined(CoreErrOutput, {kPathLeader, ProgramPath, lineEnd, kCommandLineLeader,
-                              plat::RawCommandLine(), lineEnd});
-  WriteErrorLine(message, lineEnd);
+  WriteJoined({{kHeading, lineEnd, lineEnd}});
+  WriteJoined({{kPathLeader, ProgramPath, lineEnd, kCommandLineLeader, plat::RawCommandLine(),
+                lineEnd}});
+  WriteMessageLine(message, lineEnd);
   if (audibleError) plat::Beep();
   if (errorDelay) WaitForKeyOrTimeout(kErrorWaitTicks, kWaitPrompt);
 }
 
 void WriteErrorLine(std::string_view message, std::string_view leader) {
-  WriteJoined(CoreErrOutput, {leader, message, plat::LineEnd(), plat::LineEnd()});
+  WriteMessageLine({message}, leader);
 }
 
 void WaitForKeyOrTimeout(std::int32_t ticks, std::string_view prompt) {
