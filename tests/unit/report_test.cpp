@@ -48,6 +48,13 @@ TEST_F(Report, WithoutDelayOrBeepIsSevenLines) {
   EXPECT_TRUE(fake::Machine().Events.empty());
 }
 
+// The dispatch hands a long list over as a part of its own, not copied into
+// the message: the line written is the same.
+TEST_F(Report, MessageInPartsMakesTheSameLine) {
+  ShowSyntaxError({"Invalid Parameters Provided: ", "-x "}, false, false);
+  EXPECT_EQ(fake::Machine().StdErr, kReportLines);
+}
+
 TEST_F(Report, BeepsThenWaitsUntilTheTimeIsUp) {
   ShowSyntaxError("Invalid Parameters Provided: -x ", true, true);
   EXPECT_EQ(fake::Machine().StdErr,
