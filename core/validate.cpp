@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "core/params.h"
 #include "core/state.h"
@@ -114,8 +115,10 @@ constexpr std::array<TListField, kListCount> kListFields = {{
     {&TStats::OutOfRangeCount, &TStats::OutOfRangeList},
 }};
 
-using TListSet = std::uint32_t;
-constexpr TListSet Set(TListId id) { return TListSet{1} << id; }
+using TListSet = std::uint16_t;
+constexpr TListSet Set(TListId id) { return static_cast<TListSet>(TListSet{1} << id); }
+// Not a list: the mark, beside an argument's lists, of a quoted item.
+constexpr TListSet kQuoted = TListSet{1} << 15;
 
 // The lists that take an argument's item, all but UniqueList, which depends
 // on the items before it.
@@ -164,12 +167,18 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     // its final size (UniqueList at the most it can take) and items are
     // written straight into it. A list that turns out to be ArgList takes no
     // item: it is copied from ArgList at the end.
+    // It keeps what it found of each argument for the second: the lists
+    // that take its item, and whether the item is quoted.
     std::array<std::size_t, kListCount> bytes{};
+    std::vector<TListSet> found(list.size());
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
-      const std::size_t size = ItemSize(entry.Text, Quoted(entry.Text));
-      for (TListSet lists = ListsOf(entry, inRange(i)); lists != 0; lists &= lists - 1)
-        bytes[static_cast<std::size_t>(std::countr_zero(lists))] += size;
+      const bool quoted = Quoted(entry.Text);
+      const std::size_t size = ItemSize(entry.Text, quoted);
+      const TListSet lists = ListsOf(entry, inRange(i));
+      found[static_cast<std::size_t>(i)] = lists | (quoted ? kQuoted : 0);
+      for (TListSet left = lists; left != 0; left &= left - 1)
+        bytes[static_cast<std::size_t>(std::countr_zero(left))] += size;
     }
     bytes[kUnique] = bytes[kArgs];
     TListSet copies = 0;
@@ -190,8 +199,8 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
       const std::string& text = entry.Text;
-      const bool quoted = Quoted(text);
-      TListSet lists = ListsOf(entry, inRange(i));
+      const bool quoted = (found[static_cast<std::size_t>(i)] & kQuoted) != 0;
+      TListSet lists = found[static_cast<std::size_t>(i)] & ~kQuoted;
       // The item goes first to the list that takes every argument of its
       // range; the other lists copy it from there.
       const TListId home = inRange(i) ? kArgs : kOutOfRange;
