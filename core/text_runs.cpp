@@ -27,12 +27,23 @@ template <bool lower = false>
     std::memcpy(&word, run.data() + k, 8);
     h = (h + (lower ? AsciiLowerWord(word) : word)) * kOdd;
   }
-  if (k < run.size()) {
-    std::uint64_t word = 0;
-    for (std::size_t j = k; j < run.size(); ++j)
-      word = word << 8 | static_cast<unsigned char>(run[j]);
-    h = (h + (lower ? AsciiLowerWord(word) : word)) * kOdd;
+  // The last one to seven bytes in one word, without a loop: four bytes from
+  // each end (overlapping), or the first, middle and last byte. With the
+  // length in the hash, no two tails give the same word.
+  const std::size_t left = run.size() - k;
+  const char* const tail = run.data() + k;
+  std::uint64_t word = 0;
+  if (left >= 4) {
+    std::uint32_t front, back;
+    std::memcpy(&front, tail, 4);
+    std::memcpy(&back, tail + left - 4, 4);
+    word = std::uint64_t{front} << 32 | back;
+  } else if (left > 0) {
+    word = std::uint64_t{static_cast<unsigned char>(tail[0])} << 16 |
+           std::uint64_t{static_cast<unsigned char>(tail[left / 2])} << 8 |
+           static_cast<unsigned char>(tail[left - 1]);
   }
+  if (left > 0) h = (h + (lower ? AsciiLowerWord(word) : word)) * kOdd;
   return Mix(h);
 }
 
