@@ -1,31 +1,34 @@
 #include "core/substring_index.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/ascii.h"
 
 namespace {
 
-// Every byte lower-cased, for the few bytes after the last whole word.
-constexpr std::array<unsigned char, 256> kLower = [] {
-  std::array<unsigned char, 256> lower{};
-  for (std::size_t b = 0; b < lower.size(); ++b)
-    lower[b] = static_cast<unsigned char>(AsciiLower(static_cast<char>(b)));
-  return lower;
-}();
+// Lower-cases `width` bytes (at most eight) at `at` as one word.
+template <std::size_t width>
+void LowerWordAt(char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, width);
+  word = AsciiLowerWord(word);
+  std::memcpy(at, &word, width);
+}
 
-// Eight bytes at a time where it can.
+// Eight bytes at a time, without a byte loop: lower-casing a byte twice
+// changes nothing, so the last word may overlap the one before it, and a
+// text of four to seven bytes is two overlapping words of four.
 void LowerInPlace(char* bytes, std::size_t size) {
-  std::size_t k = 0;
-  for (; k + 8 <= size; k += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + k, 8);
-    word = AsciiLowerWord(word);
-    std::memcpy(bytes + k, &word, 8);
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 <= size; k += 8) LowerWordAt<8>(bytes + k);
+    if (size % 8 != 0) LowerWordAt<8>(bytes + size - 8);
+  } else if (size >= 4) {
+    LowerWordAt<4>(bytes);
+    LowerWordAt<4>(bytes + size - 4);
+  } else {
+    for (std::size_t k = 0; k < size; ++k) bytes[k] = AsciiLower(bytes[k]);
   }
-  for (; k < size; ++k) bytes[k] = static_cast<char>(kLower[static_cast<unsigned char>(bytes[k])]);
 }
 
 void AppendLower(std::string& to, std::string_view text) {

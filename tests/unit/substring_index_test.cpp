@@ -63,7 +63,7 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
         index.SearchBytes = budget;
         std::string text;
         for (int piece = 0; piece < 60; ++piece) {
-          const std::string added = randomText(random() % 9);
+          const std::string added = randomText(random() % 17);  // past a word of eight too
           SubstringIndexAppend(index, added);
           text += added;
           for (int query = 0; query < 8; ++query) {
