@@ -47,7 +47,7 @@ constexpr std::string_view kPromptShown = "Password:";
 // The memory runs poll the process, so they are few and apart from the timed
 // ones; the argument-scale cases take fewer rounds than the hidden read.
 constexpr int kMemoryRounds = 5;
-constexpr int kScaleRounds = 9;
+constexpr int kScaleRounds = 15;
 // The longest command line Windows passes on, without its final NUL.
 constexpr std::size_t kCommandLineLimit = 32766;
 // A launcher that shows nothing for this long is taken as hung.
