@@ -125,9 +125,16 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// The size of the machine code of a PE image: the virtual size of its .text
-// sections. 0 when the file is not a PE image.
-std::uint64_t TextSize(const fs::path& path) {
+struct TImageSizes {
+  std::uint64_t Text = 0;    // the virtual size of the .text sections: the machine code
+  std::uint64_t Loaded = 0;  // the file up to the end of its last loaded section
+};
+
+// The sizes of a PE image; zeros when the file is not one. The build keeps
+// the symbol table and the runtime's debug sections, which the packages strip:
+// the debug sections are the ones with long names ("/<offset>" in the section
+// table), and they and the symbols come after every loaded section.
+TImageSizes ImageSizes(const fs::path& path) {
   const std::string image = ReadFile(path);
   auto number = [&](std::size_t at, int bytes) -> std::uint64_t {
     std::uint64_t value = 0;
@@ -135,17 +142,20 @@ std::uint64_t TextSize(const fs::path& path) {
       value = value << 8 | static_cast<unsigned char>(image[at + static_cast<std::size_t>(i)]);
     return value;
   };
-  if (image.size() < 0x40) return 0;
+  TImageSizes sizes;
+  if (image.size() < 0x40) return sizes;
   const std::size_t header = number(0x3c, 4);
   if (header + 24 > image.size() || image.compare(header, 4, std::string("PE\0\0", 4)) != 0)
-    return 0;
+    return sizes;
   const std::size_t sections = number(header + 6, 2);
   const std::size_t table = header + 24 + number(header + 20, 2);
-  std::uint64_t text = 0;
-  for (std::size_t k = 0; k < sections && table + 40 * (k + 1) <= image.size(); ++k)
-    if (image.compare(table + 40 * k, 6, std::string(".text\0", 6)) == 0)
-      text += number(table + 40 * k + 8, 4);
-  return text;
+  for (std::size_t k = 0; k < sections && table + 40 * (k + 1) <= image.size(); ++k) {
+    const std::size_t entry = table + 40 * k;
+    if (image.compare(entry, 6, std::string(".text\0", 6)) == 0) sizes.Text += number(entry + 8, 4);
+    if (image[entry] != '/')
+      sizes.Loaded = std::max(sizes.Loaded, number(entry + 20, 4) + number(entry + 16, 4));
+  }
+  return sizes;
 }
 
 // Distinct invalid arguments "x0", "x1", ... after `program`, as many as
@@ -393,19 +403,23 @@ int main(int argc, char** argv) {
       "before CreateProcess to the end of the wait, timed inside wine by the launcher;\n"
       "median, and the median of the per-round ratios to the C reference. Peak working\n"
       "set: GetProcessMemoryInfo as wine reports it (the Unix process's peak resident set),\n"
-      "read while the program runs, %d separate rounds. Text: the .text sections.\n\n",
+      "read while the program runs, %d separate rounds. Sizes: the file as built; its\n"
+      "loaded sections alone (the symbols and debug sections, which the packages strip,\n"
+      "left out); its .text.\n\n",
       std::string(kSecret).c_str(), settings.Rounds, kMemoryRounds);
   std::printf("| program | wall ms | wall ratio | peak working set KiB | working set ratio "
-              "| .exe bytes | .text bytes |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+              "| .exe bytes | loaded bytes | .text bytes |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (std::size_t c : {std::size_t{0}, std::size_t{1}}) {
     const fs::path& program = commands[c].Program;
-    std::printf("| %s | %.2f | %.2f | %.0f | %.2f | %ju | %ju |\n", commands[c].Name.c_str(),
+    const TImageSizes sizes = ImageSizes(program);
+    std::printf("| %s | %.2f | %.2f | %.0f | %.2f | %ju | %ju | %ju |\n", commands[c].Name.c_str(),
                 Median(Each(runs, c, false, Wall)) * 1e3,
                 Median(PairedRatios(runs, c, 0, false, Wall)), Median(Each(runs, c, true, Peak)),
                 Median(PairedRatios(runs, c, 0, true, Peak)),
                 static_cast<std::uintmax_t>(fs::file_size(program)),
-                static_cast<std::uintmax_t>(TextSize(program)));
+                static_cast<std::uintmax_t>(sizes.Loaded),
+                static_cast<std::uintmax_t>(sizes.Text));
   }
 
   std::printf(
