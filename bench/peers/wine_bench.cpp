@@ -46,7 +46,7 @@ constexpr std::string_view kSecret = "secret";
 constexpr std::string_view kPromptShown = "Password:";
 // The memory runs poll the process, so they are few and apart from the timed
 // ones; the argument-scale cases take fewer rounds than the hidden read.
-constexpr int kMemoryRounds = 5;
+constexpr int kMemoryRounds = 9;
 constexpr int kScaleRounds = 15;
 // The longest command line Windows passes on, without its final NUL.
 constexpr std::size_t kCommandLineLimit = 32766;
@@ -330,8 +330,15 @@ std::vector<double> Each(const std::vector<TRun>& runs, std::size_t command, boo
   return values;
 }
 
+// The figures that were measured: wine sometimes reports no working set (0).
+std::vector<double> Reported(std::vector<double> values) {
+  values.erase(std::remove(values.begin(), values.end(), 0.0), values.end());
+  return values;
+}
+
 // The ratios of `command`'s runs to `base`'s, the k-th run of one to the k-th
-// of the other: the runs of a round are paired.
+// of the other: the runs of a round are paired. A pair without a figure is
+// left out.
 template <typename F>
 std::vector<double> PairedRatios(const std::vector<TRun>& runs, std::size_t command,
                                  std::size_t base, bool memory, F field) {
@@ -339,7 +346,7 @@ std::vector<double> PairedRatios(const std::vector<TRun>& runs, std::size_t comm
   const std::vector<double> under = Each(runs, base, memory, field);
   std::vector<double> ratios;
   for (std::size_t k = 0; k < over.size() && k < under.size(); ++k)
-    if (under[k] > 0) ratios.push_back(over[k] / under[k]);
+    if (under[k] > 0 && over[k] > 0) ratios.push_back(over[k] / under[k]);
   return ratios;
 }
 
@@ -415,12 +422,18 @@ int main(int argc, char** argv) {
     const TImageSizes sizes = ImageSizes(program);
     std::printf("| %s | %.2f | %.2f | %.0f | %.2f | %ju | %ju | %ju |\n", commands[c].Name.c_str(),
                 Median(Each(runs, c, false, Wall)) * 1e3,
-                Median(PairedRatios(runs, c, 0, false, Wall)), Median(Each(runs, c, true, Peak)),
+                Median(PairedRatios(runs, c, 0, false, Wall)), Median(Reported(Each(runs, c, true, Peak))),
                 Median(PairedRatios(runs, c, 0, true, Peak)),
                 static_cast<std::uintmax_t>(fs::file_size(program)),
                 static_cast<std::uintmax_t>(sizes.Loaded),
                 static_cast<std::uintmax_t>(sizes.Text));
   }
+
+  std::size_t unreported = 0;
+  for (const TRun& run : runs) unreported += run.Memory && run.PeakWorkingSetKiB == 0;
+  if (unreported > 0)
+    std::printf("\nwine reported no working set for %zu of the %d memory runs; they are left out.\n",
+                unreported, 2 * kMemoryRounds);
 
   std::printf(
       "\nquillet.exe with N distinct invalid arguments (exit code 65) against a static\n"
