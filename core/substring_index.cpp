@@ -57,7 +57,8 @@ namespace {
 // Whether the lower-cased query occurs in `text`, the indexed text or a
 // beginning of it that holds every byte the runs and the automaton have
 // taken in.
-bool ContainsLowered(TSubstringIndex& index, std::string_view text, std::string_view query) {
+[[gnu::always_inline]] inline bool ContainsLowered(TSubstringIndex& index, std::string_view text,
+                                                   std::string_view query) {
   if (query.empty()) return true;
   if (std::memchr(query.data(), ' ', query.size()) == nullptr) {
     const TRunAnswer answer = TextRunsFind(index.Runs, text, query, index.SearchBytes);
@@ -92,7 +93,7 @@ bool SubstringIndexContainsElseAppend(TSubstringIndex& index, std::string_view q
   const std::size_t before = index.Text.size();
   AppendLower(index.Text, item);
   const std::string_view text(index.Text.data(), before);
-  if (ContainsLowered(index, text, std::string_view(index.Text).substr(before, query.size()))) {
+  if (ContainsLowered(index, text, std::string_view(index.Text.data() + before, query.size()))) {
     index.Text.resize(before);
     return true;
   }

@@ -95,7 +95,7 @@ void Grow(TTextRuns& runs) { Resize(runs, runs.Table.empty() ? 1024 : 2 * runs.T
 
 // Adds a closed run that the table lacks, into `slot` unless the table must
 // grow first.
-void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::uint64_t hash,
+[[gnu::always_inline]] inline void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::uint64_t hash,
                    std::size_t slot) {
   if (2 * (runs.Distinct + 1) > runs.Table.size()) {
     Grow(runs);
