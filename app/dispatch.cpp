@@ -29,7 +29,8 @@ void DispatchOutcome() {
       return;
     }
     if (CustomValidation.InvalidCount > 0) {
-      ExitWithSyntaxError(65, {"Invalid Parameters Provided: ", CustomValidation.InvalidList}, true);
+      ExitWithSyntaxError(65, {"Invalid Parameters Provided: ", CustomValidation.InvalidList},
+                          true);
       return;
     }
   }

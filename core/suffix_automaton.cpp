@@ -73,12 +73,14 @@ void MoveBlock(TSuffixAutomaton& automaton, std::int32_t from, std::int32_t to,
   std::copy_n(automaton.EdgeTargets.begin() + old, further, automaton.EdgeTargets.begin() + block);
   TState& target = StateAt(automaton, to);
   if (target.BlockClass != 0)
-    automaton.FreeBlocks[target.BlockClass].push_back(automaton.BlockOf[static_cast<std::size_t>(to)]);
+    automaton.FreeBlocks[target.BlockClass].push_back(
+        automaton.BlockOf[static_cast<std::size_t>(to)]);
   automaton.BlockOf[static_cast<std::size_t>(to)] = block;
   target.BlockClass = blockClass;
 }
 
-void AddEdge(TSuffixAutomaton& automaton, std::int32_t state, unsigned char byte, std::int32_t target) {
+void AddEdge(TSuffixAutomaton& automaton, std::int32_t state, unsigned char byte,
+             std::int32_t target) {
   if (state == 0) {
     automaton.RootEdges[byte] = target;
     return;

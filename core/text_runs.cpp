@@ -48,7 +48,8 @@ template <bool lower = false>
 }
 
 // Whether the closed run that begins at `start` is `run`: a space ends it.
-[[gnu::always_inline]] inline bool IsRunAt(std::string_view text, std::size_t start, std::string_view run) {
+[[gnu::always_inline]] inline bool IsRunAt(std::string_view text, std::size_t start,
+                                           std::string_view run) {
   return start + run.size() < text.size() && text[start + run.size()] == ' ' &&
          std::memcmp(text.data() + start, run.data(), run.size()) == 0;
 }
@@ -59,11 +60,13 @@ template <bool lower = false>
   return static_cast<std::uint64_t>(start + 1) << 32 | (hash & 0xffffffffu);
 }
 
-[[gnu::always_inline]] inline std::size_t StartOf(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) - 1; }
+[[gnu::always_inline]] inline std::size_t StartOf(std::uint64_t entry) {
+  return static_cast<std::size_t>(entry >> 32) - 1;
+}
 
 // The slot that holds `run`, or the empty slot where it would go.
-[[gnu::always_inline]] inline std::size_t SlotOf(const TTextRuns& runs, std::string_view text, std::string_view run,
-                   std::uint64_t hash) {
+[[gnu::always_inline]] inline std::size_t SlotOf(const TTextRuns& runs, std::string_view text,
+                                                std::string_view run, std::uint64_t hash) {
   const std::size_t mask = runs.Table.size() - 1;
   const std::uint32_t tag = static_cast<std::uint32_t>(hash);
   std::size_t slot = tag & mask;
@@ -95,8 +98,9 @@ void Grow(TTextRuns& runs) { Resize(runs, runs.Table.empty() ? 1024 : 2 * runs.T
 
 // Adds a closed run that the table lacks, into `slot` unless the table must
 // grow first.
-[[gnu::always_inline]] inline void AddMissingRun(TTextRuns& runs, std::size_t start, std::size_t size, std::uint64_t hash,
-                   std::size_t slot) {
+[[gnu::always_inline]] inline void AddMissingRun(TTextRuns& runs, std::size_t start,
+                                                 std::size_t size, std::uint64_t hash,
+                                                 std::size_t slot) {
   if (2 * (runs.Distinct + 1) > runs.Table.size()) {
     Grow(runs);
     const std::size_t mask = runs.Table.size() - 1;

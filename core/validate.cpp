@@ -216,8 +216,9 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
         // of the text (a pair of quotation marks when empty) without its
         // quoting: a text inside a longer item, or across two items, counts.
         const std::string_view query = text.empty() ? std::string_view("\"\"") : text;
-        const std::string_view uniqueSoFar(stats.UniqueList.data(),
-                                           static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
+        const char* const uniqueStart = stats.UniqueList.data();
+        const std::string_view uniqueSoFar(uniqueStart,
+                                           static_cast<std::size_t>(end[kUnique] - uniqueStart));
         const bool known = unique ? SubstringIndexContainsElseAppend(*unique, query, item)
                                   : ContainsNoCase(uniqueSoFar, query);
         if (!known) {

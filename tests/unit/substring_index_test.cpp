@@ -59,7 +59,8 @@ TEST(SubstringIndex, AgreesWithThePlainDefinition) {
       SCOPED_TRACE(testing::Message() << "search budget " << budget);
       for (int round = 0; round < 20; ++round) {
         // Regrowth of the text and of the run table too.
-        TSubstringIndex index = NewSubstringIndex(random() % 64, random() % 2 ? 0 : random() % 2000);
+        TSubstringIndex index =
+            NewSubstringIndex(random() % 64, random() % 2 ? 0 : random() % 2000);
         index.SearchBytes = budget;
         std::string text;
         for (int piece = 0; piece < 60; ++piece) {
