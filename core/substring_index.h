@@ -26,7 +26,7 @@ struct TSubstringIndex {
 
 // An empty index with room for a text of `bytes` bytes in `runs` runs
 // between spaces (bounds that spare regrowth, not limits). Texts stay below
-// 4 GiB.
+// 1 GiB, the most the automaton's 32-bit states can index.
 TSubstringIndex NewSubstringIndex(std::size_t bytes, std::size_t runs = 0);
 
 // Appends the text to the indexed text.

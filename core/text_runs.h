@@ -54,7 +54,7 @@ enum class TRunAnswer { Absent, Present, Unsettled };
 }
 
 // Makes room for `count` distinct runs, so that the table is not rebuilt on
-// the way there (only before the first run goes in).
+// the way there.
 void TextRunsReserve(TTextRuns& runs, std::size_t count);
 
 // Starts fetching the part of the table where `query` (in any letter case)
