@@ -41,6 +41,8 @@ TEST(ShellCommandLine, JoinsQuotedWordsWithSingleSpaces) {
   EXPECT_EQ(plat::ShellCommandLine(words), "./quillet -p 'Name: ' '' -q");
   const char* const spaced[] = {"/tmp/my dir/ask"};
   EXPECT_EQ(plat::ShellCommandLine(spaced), "'/tmp/my dir/ask'");
+  const char* const plain[] = {"./quillet", "-p", "x", "--prompt=A:b"};
+  EXPECT_EQ(plat::ShellCommandLine(plain), "./quillet -p x --prompt=A:b");
   EXPECT_EQ(plat::ShellCommandLine({}), "");
 }
 
