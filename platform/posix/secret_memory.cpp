@@ -1,6 +1,5 @@
 #include "platform/posix/secret_memory.h"
 
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <string.h>
 #if defined(__linux__)
@@ -49,8 +48,9 @@ void SecretTruncate(SecretBuffer& buffer, std::size_t size) {
 
 void SecretFree(SecretBuffer& buffer) {
   if (buffer.Data != nullptr) {
+    // Wiped, but left locked (see LockMemory): the page may also hold the
+    // block of another copy of the line.
     ::explicit_bzero(buffer.Data, buffer.Capacity);
-    (void)::munlock(buffer.Data, buffer.Capacity);  // fails harmlessly when it was never locked
     std::free(buffer.Data);
   }
   buffer = {};
