@@ -1,7 +1,6 @@
 #include "app/driver.h"
 
 #include <string>
-#include <utility>
 
 #include "app/app_state.h"
 #include "app/dispatch.h"
@@ -22,10 +21,11 @@ inline constexpr std::string_view kDescription = QUILLET_DESCRIPTION;
 // where the row says.
 void LookUpOptions() {
   PrepareOptionLookups();
+  // A lookup resets its result first, so it fills the row's record in place.
+  TFindParamRec unkept;
   for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
-    TFindParamRec result;
-    LookUpPreparedOption(row, result);
-    if (kOptionTable[row].Result != nullptr) *kOptionTable[row].Result = std::move(result);
+    TFindParamRec* const kept = kOptionTable[row].Result;
+    LookUpPreparedOption(row, kept != nullptr ? *kept : unkept);
   }
 }
 

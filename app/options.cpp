@@ -55,6 +55,6 @@ void LookUpPreparedOption(std::size_t row, TFindParamRec& result) {
   const TOptionRow& option = kOptionTable[row];
   const std::uint32_t valueCount = option.Kind == LookupKind::Switch ? 0 : 1;
   FindParamWithKeywords(result, ParamList, kOptionKeywordLists[row].View(), lastCandidate,
-                        firstCandidate, valueCount, 0);
+                        firstCandidate, valueCount, 0, {}, {}, &kOptionKeywordFilters[row]);
   if (option.Flag != nullptr) *option.Flag = result.Found;
 }

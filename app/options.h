@@ -67,6 +67,16 @@ inline constexpr auto kOptionKeywordLists = [] {
   return lists;
 }();
 
+// Each row's lookup filter for the driver's syntax (ParamSyntaxMode 2, and
+// DoubleDashRequired as core start-up leaves it); the lookup makes its own
+// under any other.
+inline constexpr auto kOptionKeywordFilters = [] {
+  std::array<TKeywordListFilter, kOptionTable.size()> filters;
+  for (std::size_t row = 0; row < kOptionTable.size(); ++row)
+    filters[row] = KeywordListFilterOf(kOptionKeywordLists[row].View(), 2, true);
+  return filters;
+}();
+
 // The mandatory option of the validation, and its forms as validation
 // writes them (form mode 0), with and without DoubleDashRequired.
 inline constexpr std::string_view kMandatoryKeywords = "P PROMPT";

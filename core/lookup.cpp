@@ -21,22 +21,18 @@ struct TFormMatch {
 
 bool AttachedValuesAccepted() { return ParamSyntaxMode == 2 || ParamSyntaxMode == 3; }
 
-// Whether `text` is the form prefix + keyword + suffix (suffix 0: none), by
-// the comparison of option matching. Where that comparison is ASCII the parts
-// are compared in place; otherwise the form is written into `form` and the
-// platform compares the whole texts.
+// Whether `part` stands in `text` at `at`, ASCII letters folded; the text
+// is long enough.
+bool HoldsFolded(std::string_view text, std::size_t at, std::string_view part) {
+  for (std::size_t k = 0; k < part.size(); ++k)
+    if (AsciiLower(text[at + k]) != AsciiLower(part[k])) return false;
+  return true;
+}
+
+// Whether `text` is the form prefix + keyword + suffix (suffix 0: none) by
+// the platform's comparison of whole texts, with the form written into `form`.
 bool IsForm(std::string_view text, std::string_view prefix, std::string_view keyword, char suffix,
             std::string& form) {
-  const std::size_t size = prefix.size() + keyword.size() + (suffix != 0 ? 1 : 0);
-  if (plat::kTextEqualIsAscii) {
-    if (text.size() != size) return false;
-    if (suffix != 0 && text.back() != suffix) return false;
-    for (std::size_t k = 0; k < prefix.size(); ++k)
-      if (AsciiLower(text[k]) != AsciiLower(prefix[k])) return false;
-    for (std::size_t k = 0; k < keyword.size(); ++k)
-      if (AsciiLower(text[prefix.size() + k]) != AsciiLower(keyword[k])) return false;
-    return true;
-  }
   form.assign(prefix).append(keyword);
   if (suffix != 0) form += suffix;
   return plat::TextEqualNoCase(text, form);
@@ -46,73 +42,69 @@ bool IsForm(std::string_view text, std::string_view prefix, std::string_view key
 // the form itself failed, and the first match of either kind decides.
 TFormMatch MatchForms(std::string_view keyword, std::string_view argument, bool attachedAccepted,
                       std::string& form) {
-  for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
-    const std::size_t n = prefix.size() + keyword.size() + 1;
-    // Where the comparison is ASCII, a form matches an argument of its own
-    // length, or one with ":" or "=" right after it: the rest need no test.
-    // The keyword's first letter, right after the prefix, rules out most.
-    if (plat::kTextEqualIsAscii &&
-        ((argument.size() + 1 != n &&
-          !(attachedAccepted && argument.size() >= n &&
-            (argument[n - 1] == ':' || argument[n - 1] == '='))) ||
-         AsciiLower(argument[prefix.size()]) != AsciiLower(keyword.front())))
-      continue;
+  for (std::string_view prefix : KeywordPrefixesOf(keyword, ParamSyntaxMode, DoubleDashRequired)) {
+    const std::size_t n = prefix.size() + keyword.size();  // the form's length
+    if (plat::kTextEqualIsAscii) {
+      // An ASCII comparison finds a form only in an argument of its length,
+      // or in one with ":" or "=" right after it: one comparison decides.
+      const bool whole = argument.size() == n;
+      if (!whole && !(attachedAccepted && argument.size() > n &&
+                      (argument[n] == ':' || argument[n] == '=')))
+        continue;
+      if (!HoldsFolded(argument, 0, prefix) || !HoldsFolded(argument, prefix.size(), keyword))
+        continue;
+      if (whole) return {true, false, argument, {}};
+      return {true, true, argument.substr(0, n), argument.substr(n + 1, kMaxAttachedValue)};
+    }
     if (IsForm(argument, prefix, keyword, 0, form)) return {true, false, argument, {}};
     if (!attachedAccepted) continue;
-    const std::string_view head = argument.substr(0, n);
+    const std::string_view head = argument.substr(0, n + 1);
     if (IsForm(head, prefix, keyword, ':', form) || IsForm(head, prefix, keyword, '=', form)) {
       const std::string_view value =
-          n < argument.size() ? argument.substr(n, kMaxAttachedValue) : std::string_view{};
-      return {true, true, argument.substr(0, n - 1), value};
+          n + 1 < argument.size() ? argument.substr(n + 1, kMaxAttachedValue) : std::string_view{};
+      return {true, true, argument.substr(0, n), value};
     }
   }
   return {};
 }
 
-// What an ASCII comparison needs to rule arguments out before any form is
-// tried: every form begins with "/", "-" or (in the syntax modes with bare
-// symbol keywords) a symbol keyword, and a form of n bytes matches only an
-// argument of n bytes or one with ":" or "=" right after n bytes.
-struct TListFilter {
-  bool Active = false;
-  std::uint64_t Lengths = 0;  // bit n: a form of n bytes
-  std::size_t Longest = 0;
+// The first three bytes of a non-empty argument, lower-cased;
+// the last is repeated where the argument is shorter. Where the comparison
+// is ASCII, a keyword's first letter stands among them in each of its forms
+// (right after a prefix of at most two bytes).
+struct TLeadBytes {
+  char Byte[3];
+  bool Has(char c) const { return c == Byte[0] || c == Byte[1] || c == Byte[2]; }
 };
 
-TListFilter FilterOf(std::span<const std::string_view> keywords) {
-  TListFilter filter;
-  filter.Active = plat::kTextEqualIsAscii;
-  for (std::string_view keyword : keywords) {
-    for (std::string_view prefix : KeywordPrefixes(keyword, ParamSyntaxMode)) {
-      const std::size_t n = prefix.size() + keyword.size();
-      if (n >= 64) filter.Active = false;  // rare: such lists go unfiltered
-      else filter.Lengths |= std::uint64_t{1} << n;
-      filter.Longest = std::max(filter.Longest, n);
-    }
-  }
-  return filter;
+TLeadBytes LeadBytesOf(std::string_view argument) {
+  const std::size_t last = argument.size() - 1;
+  return {{AsciiLower(argument[0]), AsciiLower(argument[std::min<std::size_t>(1, last)]),
+           AsciiLower(argument[std::min<std::size_t>(2, last)])}};
 }
 
-bool MayMatch(const TListFilter& filter, std::string_view argument, bool attachedAccepted) {
-  if (!filter.Active) return true;
+// Whether the filter lets an argument through (only where the comparison is
+// ASCII): it must begin as a form does ("/", "-" or, in the syntax modes with
+// bare symbol keywords, a symbol keyword), have the length of a form or ":"
+// or "=" right after one, and have a keyword's first letter among its lead
+// bytes, which `lead` then holds.
+bool MayMatch(const TKeywordListFilter& filter, std::string_view argument, bool attachedAccepted,
+              TLeadBytes& lead) {
   if (!MayBeOption(argument, ParamSyntaxMode)) return false;
-  if (argument.size() < 64 && (filter.Lengths >> argument.size() & 1) != 0) return true;
-  if (!attachedAccepted) return false;
-  const std::size_t end = std::min(argument.size(), filter.Longest + 1);
-  for (std::size_t n = 1; n < end; ++n)
-    if ((argument[n] == ':' || argument[n] == '=') && (filter.Lengths >> n & 1) != 0) return true;
-  return false;
-}
-
-// Where the comparison is ASCII, a form has the keyword's first letter right
-// after its prefix of at most two bytes: an argument without it in its first
-// three bytes is no form of the keyword, and MatchForms need not try.
-bool MayBeFormOf(std::string_view keyword, std::string_view argument) {
-  if (!plat::kTextEqualIsAscii || keyword.empty()) return true;
-  const char first = AsciiLower(keyword.front());
-  for (std::size_t k = 0; k < 3 && k < argument.size(); ++k)
-    if (AsciiLower(argument[k]) == first) return true;
-  return false;
+  if (filter.Usable && !(argument.size() < 64 && (filter.Lengths >> argument.size() & 1) != 0)) {
+    if (!attachedAccepted) return false;
+    const std::size_t end = std::min<std::size_t>(argument.size(), filter.Longest + 1);
+    std::size_t n = 1;
+    while (n < end && !((argument[n] == ':' || argument[n] == '=') && (filter.Lengths >> n & 1) != 0))
+      ++n;
+    if (n >= end) return false;
+  }
+  lead = LeadBytesOf(argument);
+  auto isFirstLetter = [&filter](char lowered) {
+    const unsigned bit = static_cast<unsigned char>(lowered) & 127u;
+    return (filter.FirstLetters[bit >> 6] >> (bit & 63u) & 1) != 0;
+  };
+  return isFirstLetter(lead.Byte[0]) || isFirstLetter(lead.Byte[1]) || isFirstLetter(lead.Byte[2]);
 }
 
 // The keywords of a list, split once per lookup: most lists have a few, and
@@ -221,7 +213,15 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
                            std::span<const std::string_view> keywords, std::int32_t stopIndex,
                            std::int32_t startIndex, std::uint32_t valueCount,
                            std::uint32_t searchFlags, std::string_view defaultValue,
-                           std::string_view defaultValue2) {
+                           std::string_view defaultValue2, const TKeywordListFilter* filter) {
+  const bool ascii = plat::kTextEqualIsAscii;
+  if (ascii && (filter == nullptr || filter->FormMode != ParamSyntaxMode ||
+                filter->DoubleDashRequired != DoubleDashRequired)) {
+    const TKeywordListFilter made = KeywordListFilterOf(keywords, ParamSyntaxMode, DoubleDashRequired);
+    FindParamWithKeywords(result, list, keywords, stopIndex, startIndex, valueCount, searchFlags,
+                          defaultValue, defaultValue2, &made);
+    return;
+  }
   result.Reserved = false;
   result.Found = false;
   result.ValueAttached = false;
@@ -241,28 +241,30 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
 
   std::string form;  // used where the platform compares whole texts
   const bool attachedAccepted = AttachedValuesAccepted();
-  const TListFilter filter = FilterOf(keywords);
   const bool firstRequired = (searchFlags & (kBothValuesRequired | kFirstValueRequired)) != 0;
   const bool secondRequired = (searchFlags & kBothValuesRequired) != 0;
 
   for (std::int32_t i = start;; ++i) {
     const auto at = static_cast<std::size_t>(i);
     TParamStatusRec& entry = list[at];
-    if (MayMatch(filter, entry.Text, attachedAccepted)) {
+    const std::string_view text = entry.Text;
+    // Where the comparison is ASCII the filter rules most arguments out, and
+    // each keyword's first letter most of the rest.
+    TLeadBytes lead{};
+    if (!ascii || MayMatch(*filter, text, attachedAccepted, lead)) {
       // The keywords in order, each also on an argument that an earlier one
       // matched; only an accepted attached value ends the argument at once.
       for (std::string_view keyword : keywords) {
-        if (!MayBeFormOf(keyword, entry.Text)) continue;
-        const TFormMatch match = MatchForms(keyword, entry.Text, attachedAccepted, form);
+        if (keyword.empty() || (ascii && !lead.Has(AsciiLower(keyword.front())))) continue;
+        const TFormMatch match = MatchForms(keyword, text, attachedAccepted, form);
         if (!match.Matched) continue;
         entry.Status = kStatusOption;
         entry.IsOption = true;
-        result.Param = entry.Text;
+        result.Param = match.Param;  // the whole argument, or the option before its value
         result.ParamIndex = i;
         result.ParamNumber = i + 1;
         result.Found = true;
         if (match.Attached) {
-          result.Param = match.Param;
           result.Value = match.Value;
           result.ValueAttached = true;
           if (!(firstRequired && result.Value.empty())) {

@@ -1,16 +1,11 @@
-// Keyword lists as texts: the prefixes of a keyword's forms, the written forms
-// of a list, and the collections of keywords that lookups were asked for.
+// Keyword lists as texts: the written forms of a list, and the collections of
+// keywords that lookups were asked for.
 #include "core/params.h"
 
 #include <array>
 
 #include "core/keyword_texts.h"
 #include "core/state.h"
-
-std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
-                                                  std::int32_t formMode) {
-  return KeywordPrefixesOf(keyword, formMode, DoubleDashRequired);
-}
 
 void CollectKeywords(std::string& collection, std::string_view keywords) {
   CollectKeywordsInto(collection, keywords);

@@ -46,10 +46,6 @@ constexpr std::span<const std::string_view> KeywordPrefixesOf(std::string_view k
   return kShortPrefixes;
 }
 
-// KeywordPrefixesOf with the current DoubleDashRequired.
-std::span<const std::string_view> KeywordPrefixes(std::string_view keyword,
-                                                  std::int32_t formMode);
-
 // Calls visit(piece) for each piece of a text split at runs of any of the
 // delimiters; empty pieces are dropped.
 template <typename Visit>
@@ -159,6 +155,45 @@ inline bool MayBeOption(std::string_view argument, std::int32_t syntaxMode) {
 // the option as typed and an attached value.
 bool MatchKeyword(std::string_view keyword, std::string_view argument, TFindParamRec& match);
 
+// What rules an argument out of a keyword list before any form is tried,
+// where option matching compares ASCII. A form of n bytes matches only an
+// argument of n bytes, or one with ":" or "=" right after n bytes; and its
+// keyword's first letter stands right after its prefix of at most two bytes.
+// It depends on the list and on the syntax mode and DoubleDashRequired that
+// it was made for, so a list fixed when the program is built has it made then.
+struct TKeywordListFilter {
+  std::uint64_t Lengths = 0;  // bit n: a form of n bytes
+  // Bit c % 128: a keyword begins with the byte c, lower-cased (a byte
+  // above 127 shares its bit with one below, which only lets more through).
+  std::array<std::uint64_t, 2> FirstLetters{};
+  std::int32_t FormMode = 0;
+  std::uint8_t Longest = 0;  // bytes of the longest form, when Usable
+  bool DoubleDashRequired = true;
+  bool Usable = true;  // false: a form of 64 bytes or more; lengths rule nothing out
+  friend constexpr bool operator==(const TKeywordListFilter&, const TKeywordListFilter&) = default;
+};
+
+constexpr TKeywordListFilter KeywordListFilterOf(std::span<const std::string_view> keywords,
+                                                 std::int32_t formMode,
+                                                 bool doubleDashRequired) {
+  TKeywordListFilter filter{.FormMode = formMode, .DoubleDashRequired = doubleDashRequired};
+  for (std::string_view keyword : keywords) {
+    if (keyword.empty()) continue;  // it has no forms
+    const auto bit = static_cast<unsigned char>(AsciiLower(keyword.front())) % 128u;
+    filter.FirstLetters[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    for (std::string_view prefix : KeywordPrefixesOf(keyword, formMode, doubleDashRequired)) {
+      const std::size_t n = prefix.size() + keyword.size();
+      if (n >= 64) {
+        filter.Usable = false;
+      } else {
+        filter.Lengths |= std::uint64_t{1} << n;
+        filter.Longest = std::max(filter.Longest, static_cast<std::uint8_t>(n));
+      }
+    }
+  }
+  return filter;
+}
+
 // The general lookup. stopIndex -1 (or beyond the end) means the last entry;
 // a negative startIndex means 0. valueCount: 0 none, 2 two, else one.
 void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view keywords,
@@ -168,12 +203,15 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
 
 // FindParam after its first step, for a list whose words need not be added
 // to KnownKeywords (they are there already): `keywords` is the list split at
-// kWordDelimiters.
+// kWordDelimiters. `filter`, when given, is the list's KeywordListFilterOf,
+// used when the current ParamSyntaxMode and DoubleDashRequired are those it
+// was made for; otherwise the lookup makes its own.
 void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
                            std::span<const std::string_view> keywords, std::int32_t stopIndex,
                            std::int32_t startIndex, std::uint32_t valueCount,
                            std::uint32_t searchFlags, std::string_view defaultValue = {},
-                           std::string_view defaultValue2 = {});
+                           std::string_view defaultValue2 = {},
+                           const TKeywordListFilter* filter = nullptr);
 
 // rangeMode 0 searches from index to the end, 1 from the start through index.
 void FindSwitch(TFindParamRec& result, TParamStatusArray& list, std::string_view keywords,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -504,6 +505,54 @@ TEST(FindParamFlags, LongKeywordsAndLateSeparators) {
   FindSwitch(result, ParamList, "P " + longKeyword, kSearchAll, -1, 0);
   EXPECT_EQ(Statuses(), (std::vector<int>{4, 0, 4, 2}));
   EXPECT_EQ(result.Param, "--" + longKeyword);
+}
+
+// A lookup rules most arguments out before trying a keyword's forms (by the
+// lengths of the forms, and by the keywords' first letters): on random lists
+// and arguments, in every syntax mode, it marks exactly the arguments that
+// MatchKeyword accepts for some keyword of the list.
+TEST(FindParamFlags, MarksWhatMatchKeywordAccepts) {
+  // Letters, symbols and a byte above 127 that shares the low bits of 'h'.
+  const std::string letters = "hH?+x-\xe8";
+  const char* const prefixes[] = {"", "/", "-", "--"};
+  const char* const tails[] = {"", "", ":", "=", ":v", "=:", "h"};
+  std::mt19937 random(20261212);
+  auto word = [&](std::size_t most) {
+    std::string text;
+    for (std::size_t n = 1 + random() % most; n > 0; --n) text += letters[random() % letters.size()];
+    return text;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> keywords;
+    for (unsigned n = 1 + random() % 4; n > 0; --n) keywords.push_back(word(3));
+    if (round % 50 == 0) keywords.push_back(std::string(64, 'h'));  // forms too long to filter
+    std::string list;
+    for (const std::string& keyword : keywords) list += keyword + (random() % 2 != 0 ? " " : ";");
+    Args args;
+    for (unsigned n = 1 + random() % 5; n > 0; --n) {
+      const std::string& keyword = keywords[random() % keywords.size()];
+      args.push_back(prefixes[random() % std::size(prefixes)] +
+                     (random() % 4 == 0 ? word(3) : keyword) + tails[random() % std::size(tails)]);
+    }
+    Start(args);
+    ParamSyntaxMode = static_cast<std::int32_t>(round % 4);
+    DoubleDashRequired = round % 8 < 4;
+    std::vector<int> expected;
+    for (const std::string& arg : args) {
+      bool matched = false;
+      for (const std::string& keyword : keywords) {
+        TFindParamRec match;
+        matched = matched || MatchKeyword(keyword, arg, match);
+      }
+      expected.push_back(matched ? 1 : 0);
+    }
+    TFindParamRec result;
+    FindSwitch(result, ParamList, list, kSearchAll, -1, 0);
+    std::vector<int> marked;
+    for (int status : Statuses()) marked.push_back(status != 0 ? 1 : 0);
+    ASSERT_EQ(marked, expected) << "round " << round << ", keywords [" << list << "]";
+  }
+  DoubleDashRequired = true;
 }
 
 // ---- The wrappers -----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup_fixture.h"
 
@@ -71,18 +72,24 @@ TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
   const char* const pieces[] = {"-p", "--PROMPT", "/q", "-Q:x", "--hide=", "-d", "/mask", "-h",
                                 "-?", "--??", "--h2", "-v", "--build", "-i", "-b", "--debug",
                                 "--error-delay", "--AUDIBLE-ERROR", "--version-only", "-x",
-                                "word", "", "a b", "-", "--", "/", "-p:", "--info:v"};
+                                "word", "", "a b", "-", "--", "/", "-p:", "--info:v",
+                                "-prompt", "-Hide=y", "-mASK:", "-verbose", "-b:ü", "/?=x"};
   std::mt19937 random(20261212);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 800; ++round) {
     lookup_fixture::Args args;
     for (unsigned n = random() % 7; n > 0; --n) args.push_back(pieces[random() % std::size(pieces)]);
+    // The driver leaves DoubleDashRequired as start-up sets it; under the
+    // other value the prepared filters do not apply.
+    const bool doubleDash = round % 2 == 0;
 
     lookup_fixture::Start(args);
+    DoubleDashRequired = doubleDash;
     lookup_fixture::DriverResults general = lookup_fixture::RunDriverLookups();
     ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
     const std::string expected = Outcome(general);
 
     lookup_fixture::Start(args);
+    DoubleDashRequired = doubleDash;
     lookup_fixture::DriverResults prepared;
     PrepareOptionLookups();
     for (std::size_t row = 0; row < kOptionTable.size(); ++row)
@@ -91,6 +98,31 @@ TEST(OptionTable, PreparedLookupsAgreeWithTheGeneralOnes) {
     ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1, &texts);
     ASSERT_EQ(Outcome(prepared), expected) << "round " << round;
   }
+  DoubleDashRequired = true;
+}
+
+// The compiled lookup filters are those that a lookup makes for itself in
+// the driver's syntax; in any other, a lookup does not take them.
+TEST(OptionTable, CompiledFiltersAreWhatTheLookupMakes) {
+  for (const bool doubleDash : {true, false}) {
+    lookup_fixture::Start({});
+    DoubleDashRequired = doubleDash;
+    for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
+      SCOPED_TRACE(testing::Message() << "row " << row << ", DoubleDashRequired " << doubleDash);
+      std::vector<std::string_view> keywords;
+      ForEachKeyword(kOptionTable[row].Keywords,
+                     [&keywords](std::string_view keyword) { keywords.push_back(keyword); });
+      const TKeywordListFilter made =
+          KeywordListFilterOf(keywords, ParamSyntaxMode, DoubleDashRequired);
+      const TKeywordListFilter& compiled = kOptionKeywordFilters[row];
+      const bool applies = compiled.FormMode == ParamSyntaxMode &&
+                           compiled.DoubleDashRequired == DoubleDashRequired;
+      EXPECT_EQ(applies, doubleDash);
+      if (applies) EXPECT_TRUE(compiled == made);
+      else EXPECT_FALSE(compiled == made);
+    }
+  }
+  DoubleDashRequired = true;
 }
 
 // Any keyword lists: a fixed text and a std::string collect the same.
