@@ -16,8 +16,32 @@ TParamStatusArray LoadParamList() {
 }
 
 void InitStatisticsRec(TParamStatisticsRec& stats, std::optional<std::string_view> label) {
-  std::string keptLabel = label ? std::string(*label) : std::move(stats.Label);
-  Renew(stats);
+  // Field by field, in place: the texts are emptied, not freed, so a reset
+  // neither frees nor allocates, and a record validated again reuses them.
   stats.SyntaxOK = true;
-  stats.Label = std::move(keptLabel);
+  stats.Validated = false;
+  stats.MandatoryMissing = false;
+  stats.FirstIndex = stats.LastIndex = 0;
+  stats.ArgCount = stats.UniqueCount = stats.NonEmptyCount = stats.ShownCount = 0;
+  stats.SwitchCount = stats.ValueArgCount = stats.OtherCount = stats.AttachedCount = 0;
+  stats.IncompleteCount = stats.InvalidCount = stats.OutOfRangeCount = 0;
+  stats.ReservedStatusCount = 0;
+  stats.ArgList.clear();
+  stats.UniqueList.clear();
+  stats.NonEmptyList.clear();
+  stats.ShownList.clear();
+  stats.SwitchList.clear();
+  stats.ValueArgList.clear();
+  stats.OtherList.clear();
+  stats.AttachedList.clear();
+  stats.IncompleteList.clear();
+  stats.InvalidList.clear();
+  stats.OutOfRangeList.clear();
+  stats.ReservedStatusList.clear();
+  stats.MandatoryFound.clear();
+  stats.MandatoryForms.clear();
+  // Made anew rather than assigned: an assignment here would be a second
+  // call of the string's replace routine in this file, and the compiler
+  // then stops inlining it into LoadParamList, whose loop runs per argument.
+  if (label) stats.Label = std::string(*label);
 }

@@ -44,6 +44,8 @@ using TParamRecArray = std::vector<TFindParamRec>;
 
 using TStringArray = std::vector<std::string>;
 
+// InitStatisticsRec resets these fields one by one: a new field needs its
+// line there.
 struct TParamStatisticsRec {
   bool SyntaxOK = false;
   bool Validated = false;

@@ -104,13 +104,13 @@ std::string QuoteIfSpaced(std::string_view text) {
   return quoted;
 }
 
-std::string DirectoryPart(std::string_view path) {
+std::string_view DirectoryPart(std::string_view path) {
   const std::size_t pos = path.find_last_of("\\/:");
   if (pos == std::string_view::npos) return {};
   const char c = path[pos];
   const bool separator = c == '\\' || c == '/';
   const bool afterSeparator =
       pos > 0 && (path[pos - 1] == '\\' || path[pos - 1] == '/' || path[pos - 1] == ':');
-  if (separator && pos > 0 && !afterSeparator) return std::string(path.substr(0, pos));
-  return std::string(path.substr(0, pos + 1));
+  if (separator && pos > 0 && !afterSeparator) return path.substr(0, pos);
+  return path.substr(0, pos + 1);
 }

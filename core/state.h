@@ -70,4 +70,5 @@ std::string QuoteIfSpaced(std::string_view text);
 
 // The directory part of a path: the text before the last "\" or "/", or up to
 // and including the last "\", "/" or ":" when that keeps a root ("D:\", "/").
-std::string DirectoryPart(std::string_view path);
+// A view into `path`.
+std::string_view DirectoryPart(std::string_view path);

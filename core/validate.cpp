@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "core/params.h"
@@ -49,13 +49,19 @@ void AppendItem(std::string& list, std::string_view text) {
 void FindMandatory(TParamStatisticsRec& stats) {
   // SwitchList and AttachedList joined: each ends with a space when it has
   // items, so no piece spans the two and they can be split one by one.
+  const std::string_view forms = stats.MandatoryForms;
   for (const std::string* list : {&stats.SwitchList, &stats.AttachedList}) {
     ForEachPiece(*list, " :", [&](std::string_view piece) {
-      bool mandatory = false;
-      ForEachPiece(stats.MandatoryForms, " ", [&](std::string_view form) {
-        mandatory = mandatory || OptionTextEqual(piece, form);
-      });
-      if (mandatory) stats.MandatoryFound.append(piece) += ' ';
+      // The forms are split at single spaces by hand: each ends with one.
+      for (std::size_t at = 0; at < forms.size();) {
+        std::size_t end = forms.find(' ', at);
+        if (end == std::string_view::npos) end = forms.size();
+        if (end != at && OptionTextEqual(piece, forms.substr(at, end - at))) {
+          stats.MandatoryFound.append(piece) += ' ';
+          return;
+        }
+        at = end + 1;
+      }
     });
   }
 }
@@ -170,7 +176,11 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     // It keeps what it found of each argument for the second: the lists
     // that take its item, and whether the item is quoted.
     std::array<std::size_t, kListCount> bytes{};
-    std::vector<TListSet> found(list.size());
+    // A typical command line's marks fit on the stack.
+    std::array<TListSet, 32> fewFound;
+    std::vector<TListSet> manyFound;
+    if (list.size() > fewFound.size()) manyFound.resize(list.size());
+    TListSet* const found = manyFound.empty() ? fewFound.data() : manyFound.data();
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
       const bool quoted = Quoted(entry.Text);
@@ -187,14 +197,17 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
       if (id != kArgs && id != kUnique && (kValidatedOnly & Set(TListId(id))) != 0 &&
           bytes[id] == bytes[kArgs]) {
         copies |= Set(TListId(id));
-      } else {
+      } else if (bytes[id] != 0) {  // a list that takes no item stays empty from the reset
         std::string& items = stats.*kListFields[id].Items;
         items.resize(bytes[id]);
         end[id] = items.data();
       }
     }
 
-    std::optional<TSubstringIndex> unique;  // made once the list outgrows a direct search
+    // Made once the list outgrows a direct search. On the heap: the index
+    // holds kilobytes of tables, which an optional on the stack would zero
+    // on every validation, also on the many that never make one.
+    std::unique_ptr<TSubstringIndex> unique;
     std::array<std::size_t, kListCount> counts{};
     for (std::int32_t i = 0; i <= lastEntry; ++i) {
       const TParamStatusRec& entry = list[static_cast<std::size_t>(i)];
@@ -226,7 +239,8 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
           if (!unique && uniqueSoFar.size() + item.size() > kDirectSearchBytes) {
             // Each validated argument adds at most one run, unless it holds
             // spaces.
-            unique = NewSubstringIndex(bytes[kUnique], static_cast<std::size_t>(last - first + 1));
+            unique = std::make_unique<TSubstringIndex>(
+                NewSubstringIndex(bytes[kUnique], static_cast<std::size_t>(last - first + 1)));
             SubstringIndexAppend(*unique, uniqueSoFar);
             SubstringIndexAppend(*unique, item);
           }
@@ -242,7 +256,8 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
     }
     for (std::size_t id = 0; id < kListCount; ++id)
       stats.*kListFields[id].Count = Counted(counts[id]);
-    stats.UniqueList.resize(static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
+    if (bytes[kUnique] != 0)
+      stats.UniqueList.resize(static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
     for (; copies != 0; copies &= copies - 1)
       stats.*kListFields[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
   }
@@ -267,9 +282,14 @@ void ValidateSyntax(TParamStatisticsRec& stats, const TParamStatusArray& list,
   if (first < 0 && last < 0) {
     // Validating the whole list again would find the same (InfoSwitchList is
     // complete after one pass): copy the findings.
-    std::string label = std::move(DefaultValidation.Label);
+    // Both labels are set aside, so that the copy neither copies one nor
+    // frees the other.
+    std::string customLabel = std::move(stats.Label);
+    std::string defaultLabel = std::move(DefaultValidation.Label);
+    stats.Label.clear();
     DefaultValidation = stats;
-    DefaultValidation.Label = std::move(label);
+    DefaultValidation.Label = std::move(defaultLabel);
+    stats.Label = std::move(customLabel);
     return;
   }
   ValidateInto(DefaultValidation, list, mandatoryKeywords, requireMandatory, -1, -1, prepared);

@@ -166,6 +166,39 @@ TEST(ValidateRecord, ValidatingTwiceGivesTheSameRecord) {
   EXPECT_EQ(InfoSwitchList, kDriverInfoSwitches) << "a later validation adds nothing";
 }
 
+TEST(ValidateRecord, ResetClearsEveryFindingAndKeepsOrReplacesTheLabel) {
+  // Every field away from its reset value; the reset goes field by field.
+  TParamStatisticsRec filled;
+  filled.SyntaxOK = false;
+  filled.Validated = filled.MandatoryMissing = true;
+  std::uint16_t count = 1;
+  for (std::uint16_t* field :
+       {&filled.FirstIndex, &filled.LastIndex, &filled.ArgCount, &filled.UniqueCount,
+        &filled.NonEmptyCount, &filled.ShownCount, &filled.SwitchCount, &filled.ValueArgCount,
+        &filled.OtherCount, &filled.AttachedCount, &filled.IncompleteCount,
+        &filled.InvalidCount, &filled.OutOfRangeCount, &filled.ReservedStatusCount})
+    *field = count++;
+  for (std::string* field :
+       {&filled.ArgList, &filled.UniqueList, &filled.NonEmptyList, &filled.ShownList,
+        &filled.SwitchList, &filled.ValueArgList, &filled.OtherList, &filled.AttachedList,
+        &filled.IncompleteList, &filled.InvalidList, &filled.OutOfRangeList,
+        &filled.ReservedStatusList, &filled.MandatoryFound, &filled.MandatoryForms})
+    *field = "a text longer than a string keeps in place ";
+  filled.Label = "old label";
+
+  TParamStatisticsRec expected;
+  expected.SyntaxOK = true;
+  expected.Label = "old label";
+  TParamStatisticsRec reset = filled;
+  InitStatisticsRec(reset);
+  EXPECT_EQ(Dump(reset), Dump(expected)) << "no label given: the old one stays";
+
+  expected.Label = kDefaultValidationLabel;
+  reset = filled;
+  InitStatisticsRec(reset, kDefaultValidationLabel);
+  EXPECT_EQ(Dump(reset), Dump(expected));
+}
+
 TEST(ValidateRecord, DefaultValidationIsFilledOnceOverTheWholeList) {
   Start({"-p", "x", "y"});
   TParamStatisticsRec ranged;
