@@ -53,7 +53,8 @@ void ResetToInitialValues() {
        {&DebugModeParam, &HelpParam, &VerboseParam, &VersionOnlyParam, &BannerParam, &InfoParam})
     Renew(*result);
   Renew(AppVersionInfo);
-  Renew(FormatSettings);
+  // Most runs format no date: settings never loaded hold nothing to release.
+  if (FormatSettings.Loaded) Renew(FormatSettings);
 }
 
 }  // namespace
@@ -105,9 +106,12 @@ std::string QuoteIfSpaced(std::string_view text) {
 }
 
 std::string_view DirectoryPart(std::string_view path) {
-  const std::size_t pos = path.find_last_of("\\/:");
-  if (pos == std::string_view::npos) return {};
-  const char c = path[pos];
+  // Searched from the end by hand: a general search for any of three bytes
+  // costs several times as much per byte.
+  std::size_t pos = path.size();
+  while (pos > 0 && path[pos - 1] != '\\' && path[pos - 1] != '/' && path[pos - 1] != ':') --pos;
+  if (pos == 0) return {};
+  const char c = path[--pos];
   const bool separator = c == '\\' || c == '/';
   const bool afterSeparator =
       pos > 0 && (path[pos - 1] == '\\' || path[pos - 1] == '/' || path[pos - 1] == ':');
