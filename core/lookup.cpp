@@ -95,7 +95,8 @@ bool MayMatch(const TKeywordListFilter& filter, std::string_view argument, bool 
     if (!attachedAccepted) return false;
     const std::size_t end = std::min<std::size_t>(argument.size(), filter.Longest + 1);
     std::size_t n = 1;
-    while (n < end && !((argument[n] == ':' || argument[n] == '=') && (filter.Lengths >> n & 1) != 0))
+    while (n < end && !((argument[n] == ':' || argument[n] == '=') &&
+                        (filter.Lengths >> n & 1) != 0))
       ++n;
     if (n >= end) return false;
   }
@@ -104,7 +105,9 @@ bool MayMatch(const TKeywordListFilter& filter, std::string_view argument, bool 
     const unsigned bit = static_cast<unsigned char>(lowered) & 127u;
     return (filter.FirstLetters[bit >> 6] >> (bit & 63u) & 1) != 0;
   };
-  return isFirstLetter(lead.Byte[0]) || isFirstLetter(lead.Byte[1]) || isFirstLetter(lead.Byte[2]);
+  // The first byte is a keyword's only in a bare form (syntax modes 1 and 3).
+  return ((ParamSyntaxMode == 1 || ParamSyntaxMode == 3) && isFirstLetter(lead.Byte[0])) ||
+         isFirstLetter(lead.Byte[1]) || isFirstLetter(lead.Byte[2]);
 }
 
 // The keywords of a list, split once per lookup: most lists have a few, and
@@ -217,7 +220,8 @@ void FindParamWithKeywords(TFindParamRec& result, TParamStatusArray& list,
   const bool ascii = plat::kTextEqualIsAscii;
   if (ascii && (filter == nullptr || filter->FormMode != ParamSyntaxMode ||
                 filter->DoubleDashRequired != DoubleDashRequired)) {
-    const TKeywordListFilter made = KeywordListFilterOf(keywords, ParamSyntaxMode, DoubleDashRequired);
+    const TKeywordListFilter made =
+        KeywordListFilterOf(keywords, ParamSyntaxMode, DoubleDashRequired);
     FindParamWithKeywords(result, list, keywords, stopIndex, startIndex, valueCount, searchFlags,
                           defaultValue, defaultValue2, &made);
     return;

@@ -519,7 +519,8 @@ TEST(FindParamFlags, MarksWhatMatchKeywordAccepts) {
   std::mt19937 random(20261212);
   auto word = [&](std::size_t most) {
     std::string text;
-    for (std::size_t n = 1 + random() % most; n > 0; --n) text += letters[random() % letters.size()];
+    for (std::size_t n = 1 + random() % most; n > 0; --n)
+      text += letters[random() % letters.size()];
     return text;
   };
   for (int round = 0; round < 2000; ++round) {
