@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, TypeAheadTest, testing::ValuesIn(kTypeAhead));
 
 // Typed while the program could not read (stopped here), the rest of a
 // secret would reach the shell when a signal ends the run.
+// Waits until the process is stopped (state T in /proc/<pid>/stat): a stop
+// signal takes effect some time after kill() returns.
+bool WaitUntilStopped(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name = line.rfind(')');
+    if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'T') return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
   pty::Options options;
   options.Argv = {"/bin/sh", "-c",
@@ -140,6 +154,7 @@ TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
   pid_t reader = -1;
   ASSERT_TRUE(children >> reader) << "the program is the shell's child";
   ASSERT_EQ(::kill(reader, SIGSTOP), 0);
+  ASSERT_TRUE(WaitUntilStopped(reader)) << "typed while it cannot read";
   pty::Type(session, "rest-of-secret\r");
   ASSERT_EQ(::kill(reader, SIGTERM), 0);
   ASSERT_EQ(::kill(reader, SIGCONT), 0);
