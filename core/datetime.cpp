@@ -13,7 +13,7 @@ struct TCivilDate {
 
 // Days between 1 March of year 0 and the given date, by eras of 400 years, in
 // which the Gregorian calendar repeats itself.
-long long DaysFromCivil(long long year, int month, int day) {
+constexpr long long DaysFromCivil(long long year, int month, int day) {
   year -= month <= 2;
   const long long era = (year >= 0 ? year : year - 399) / 400;
   const long long yearOfEra = year - era * 400;
@@ -22,7 +22,7 @@ long long DaysFromCivil(long long year, int month, int day) {
   return era * 146097 + dayOfEra;
 }
 
-const long long kDayZero = DaysFromCivil(1899, 12, 30);
+constexpr long long kDayZero = DaysFromCivil(1899, 12, 30);
 
 TCivilDate CivilFromDays(long long days) {
   days += kDayZero;
