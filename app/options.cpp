@@ -35,11 +35,13 @@ void PrepareOptionLookups() {
   KnownKeywords = std::string_view(kOptionKeywords);
   InfoSwitchList = std::string_view(kOptionInfoSwitches);
   const auto count = static_cast<std::int32_t>(ParamList.size());
+  auto mayBeOption = [](std::int32_t i) {
+    return MayBeOption(ParamList[static_cast<std::size_t>(i)].Text, ParamSyntaxMode);
+  };
   firstCandidate = 0;
-  while (firstCandidate < count && !MayBeOption(ParamList[firstCandidate].Text, ParamSyntaxMode)) ++firstCandidate;
+  while (firstCandidate < count && !mayBeOption(firstCandidate)) ++firstCandidate;
   lastCandidate = count - 1;
-  while (lastCandidate >= firstCandidate && !MayBeOption(ParamList[lastCandidate].Text, ParamSyntaxMode))
-    --lastCandidate;
+  while (lastCandidate >= firstCandidate && !mayBeOption(lastCandidate)) --lastCandidate;
 }
 
 TPreparedValidation PreparedValidation() {

@@ -41,7 +41,8 @@ constexpr std::span<const std::string_view> KeywordPrefixesOf(std::string_view k
     return kAnyLongPrefixes;
   }
   if (keyword.empty()) return {};
-  if ((formMode == 1 || formMode == 3) && kSymbolKeyChars.find(keyword[0]) != std::string_view::npos)
+  if ((formMode == 1 || formMode == 3) &&
+      kSymbolKeyChars.find(keyword[0]) != std::string_view::npos)
     return kBarePrefixes;
   return kShortPrefixes;
 }

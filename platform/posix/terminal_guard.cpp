@@ -185,7 +185,9 @@ void OnContinue(int, siginfo_t*, void*) {
   errno = savedErrno;
 }
 
-int SlotOf(Answer answer) { return answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0; }
+int SlotOf(Answer answer) {
+  return answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0;
+}
 
 // Makes the guard's handler answer `signal`; false when the system refuses.
 bool Install(int signal, int slot, struct sigaction* previous = nullptr) {
