@@ -6,12 +6,12 @@ namespace plat {
 
 namespace {
 std::string programFile;
-std::vector<std::string_view> arguments;
+std::span<const char* const> arguments;
 }  // namespace
 
-void KeepArguments(std::string file, std::vector<std::string_view> args) {
+void KeepArguments(std::string file, std::span<const char* const> args) {
   programFile = std::move(file);
-  arguments = std::move(args);
+  arguments = args;
 }
 
 int ArgCount() { return static_cast<int>(arguments.size()); }

@@ -10,7 +10,6 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -135,9 +134,9 @@ void Startup(int argc, char** argv) {
   wordCount = argc;
   words = argv;
   programFile = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  std::vector<std::string_view> arguments;
-  if (argc > 1) arguments.assign(argv + 1, argv + argc);
-  KeepArguments(programFile, std::move(arguments));
+  KeepArguments(programFile, argc > 1 ? std::span<const char* const>(
+                                            argv + 1, static_cast<std::size_t>(argc - 1))
+                                      : std::span<const char* const>());
 }
 
 // Only a syntax-error report shows it, so it is written on first use.

@@ -23,6 +23,7 @@ HANDLE interruptEvent = nullptr;
 // ANSI texts that the program works with.
 std::vector<std::wstring> wideArguments;
 std::vector<std::string> ansiArguments;
+std::vector<const char*> ansiArgumentTexts;  // what the argument list keeps
 std::string rawCommandLine;
 
 // The module path however long it is: a cut path would give the program a
@@ -149,8 +150,9 @@ void Startup(int, char**) {
   ansiArguments.clear();
   for (const std::wstring& argument : wideArguments)
     ansiArguments.push_back(win::ToCodePage(argument, GetACP()));
-  KeepArguments(ModulePath(),
-                std::vector<std::string_view>(ansiArguments.begin(), ansiArguments.end()));
+  ansiArgumentTexts.clear();
+  for (const std::string& argument : ansiArguments) ansiArgumentTexts.push_back(argument.c_str());
+  KeepArguments(ModulePath(), ansiArgumentTexts);
 }
 
 const std::string& RawCommandLine() { return rawCommandLine; }
