@@ -22,22 +22,10 @@ void InitStatisticsRec(TParamStatisticsRec& stats, std::optional<std::string_vie
   stats.Validated = false;
   stats.MandatoryMissing = false;
   stats.FirstIndex = stats.LastIndex = 0;
-  stats.ArgCount = stats.UniqueCount = stats.NonEmptyCount = stats.ShownCount = 0;
-  stats.SwitchCount = stats.ValueArgCount = stats.OtherCount = stats.AttachedCount = 0;
-  stats.IncompleteCount = stats.InvalidCount = stats.OutOfRangeCount = 0;
-  stats.ReservedStatusCount = 0;
-  stats.ArgList.clear();
-  stats.UniqueList.clear();
-  stats.NonEmptyList.clear();
-  stats.ShownList.clear();
-  stats.SwitchList.clear();
-  stats.ValueArgList.clear();
-  stats.OtherList.clear();
-  stats.AttachedList.clear();
-  stats.IncompleteList.clear();
-  stats.InvalidList.clear();
-  stats.OutOfRangeList.clear();
-  stats.ReservedStatusList.clear();
+  for (const TStatisticsList& list : kStatisticsLists) {
+    stats.*list.Count = 0;
+    (stats.*list.Items).clear();
+  }
   stats.MandatoryFound.clear();
   stats.MandatoryForms.clear();
   // Made anew rather than assigned: an assignment here would be a second

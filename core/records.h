@@ -3,6 +3,7 @@
 // identity of the running program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,8 +45,8 @@ using TParamRecArray = std::vector<TFindParamRec>;
 
 using TStringArray = std::vector<std::string>;
 
-// InitStatisticsRec resets these fields one by one: a new field needs its
-// line there.
+// InitStatisticsRec resets these fields one by one (the lists and their
+// counts through kStatisticsLists below): a new field needs its line there.
 struct TParamStatisticsRec {
   bool SyntaxOK = false;
   bool Validated = false;
@@ -80,6 +81,27 @@ struct TParamStatisticsRec {
   std::string MandatoryForms;
   std::string Label;
 };
+
+// The lists of a TParamStatisticsRec that take argument items, each with its
+// count, in the order validation numbers them.
+struct TStatisticsList {
+  std::uint16_t TParamStatisticsRec::*Count;
+  std::string TParamStatisticsRec::*Items;
+};
+inline constexpr std::array<TStatisticsList, 12> kStatisticsLists = {{
+    {&TParamStatisticsRec::ArgCount, &TParamStatisticsRec::ArgList},
+    {&TParamStatisticsRec::NonEmptyCount, &TParamStatisticsRec::NonEmptyList},
+    {&TParamStatisticsRec::UniqueCount, &TParamStatisticsRec::UniqueList},
+    {&TParamStatisticsRec::OtherCount, &TParamStatisticsRec::OtherList},
+    {&TParamStatisticsRec::ShownCount, &TParamStatisticsRec::ShownList},
+    {&TParamStatisticsRec::InvalidCount, &TParamStatisticsRec::InvalidList},
+    {&TParamStatisticsRec::SwitchCount, &TParamStatisticsRec::SwitchList},
+    {&TParamStatisticsRec::ValueArgCount, &TParamStatisticsRec::ValueArgList},
+    {&TParamStatisticsRec::AttachedCount, &TParamStatisticsRec::AttachedList},
+    {&TParamStatisticsRec::IncompleteCount, &TParamStatisticsRec::IncompleteList},
+    {&TParamStatisticsRec::ReservedStatusCount, &TParamStatisticsRec::ReservedStatusList},
+    {&TParamStatisticsRec::OutOfRangeCount, &TParamStatisticsRec::OutOfRangeList},
+}};
 
 struct TFileVersionInfoRec {
   bool Filled = false;

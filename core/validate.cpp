@@ -96,30 +96,12 @@ char* WriteItem(char* to, std::string_view text, bool quoted) {
   return to;
 }
 
-// The lists that take argument items, with their counts.
+// The lists that take argument items, numbered as kStatisticsLists orders them.
 enum TListId : unsigned {
   kArgs, kNonEmpty, kUnique, kOther, kShown, kInvalid, kSwitches, kValueArgs, kAttached,
   kIncomplete, kReservedStatus, kOutOfRange, kListCount
 };
-using TStats = TParamStatisticsRec;
-struct TListField {
-  std::uint16_t TStats::*Count;
-  std::string TStats::*Items;
-};
-constexpr std::array<TListField, kListCount> kListFields = {{
-    {&TStats::ArgCount, &TStats::ArgList},
-    {&TStats::NonEmptyCount, &TStats::NonEmptyList},
-    {&TStats::UniqueCount, &TStats::UniqueList},
-    {&TStats::OtherCount, &TStats::OtherList},
-    {&TStats::ShownCount, &TStats::ShownList},
-    {&TStats::InvalidCount, &TStats::InvalidList},
-    {&TStats::SwitchCount, &TStats::SwitchList},
-    {&TStats::ValueArgCount, &TStats::ValueArgList},
-    {&TStats::AttachedCount, &TStats::AttachedList},
-    {&TStats::IncompleteCount, &TStats::IncompleteList},
-    {&TStats::ReservedStatusCount, &TStats::ReservedStatusList},
-    {&TStats::OutOfRangeCount, &TStats::OutOfRangeList},
-}};
+static_assert(kListCount == kStatisticsLists.size());
 
 using TListSet = std::uint16_t;
 constexpr TListSet Set(TListId id) { return static_cast<TListSet>(TListSet{1} << id); }
@@ -198,7 +180,7 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
           bytes[id] == bytes[kArgs]) {
         copies |= Set(TListId(id));
       } else if (bytes[id] != 0) {  // a list that takes no item stays empty from the reset
-        std::string& items = stats.*kListFields[id].Items;
+        std::string& items = stats.*kStatisticsLists[id].Items;
         items.resize(bytes[id]);
         end[id] = items.data();
       }
@@ -255,11 +237,11 @@ void ValidateInto(TParamStatisticsRec& stats, const TParamStatusArray& list,
       }
     }
     for (std::size_t id = 0; id < kListCount; ++id)
-      stats.*kListFields[id].Count = Counted(counts[id]);
+      stats.*kStatisticsLists[id].Count = Counted(counts[id]);
     if (bytes[kUnique] != 0)
       stats.UniqueList.resize(static_cast<std::size_t>(end[kUnique] - stats.UniqueList.data()));
     for (; copies != 0; copies &= copies - 1)
-      stats.*kListFields[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
+      stats.*kStatisticsLists[static_cast<std::size_t>(std::countr_zero(copies))].Items = stats.ArgList;
   }
 
   if (!stats.MandatoryForms.empty()) {
