@@ -3,8 +3,6 @@
 std::int32_t ParamSyntaxMode = 0;
 bool DoubleDashRequired = true;
 bool RecordLookupHistory = false;
-std::string KnownKeywords;
-std::string InfoSwitchList;
 bool ErrorDelayEnabled = false;
 bool AudibleErrorEnabled = false;
 bool BannerOnRequest = true;
@@ -12,21 +10,8 @@ bool BannerShown = false;
 
 TOutStream CoreOutput{plat::StdStream::Output};
 TOutStream CoreErrOutput{plat::StdStream::Error};
-std::string ProgramPath;
-TParamStatusArray ParamList;
-TParamRecArray LookupHistory;
-TParamStatisticsRec CustomValidation;
-TParamStatisticsRec DefaultValidation;
 
-TFindParamRec DebugModeParam;
-TFindParamRec HelpParam;
-TFindParamRec VerboseParam;
-TFindParamRec VersionOnlyParam;
-TFindParamRec BannerParam;
-TFindParamRec InfoParam;
-
-TFileVersionInfoRec AppVersionInfo;
-TFormatSettings FormatSettings;
+TCoreRecords CoreRecords;
 
 namespace {
 

@@ -10,13 +10,44 @@
 #include "core/records.h"
 #include "core/textout.h"
 
+// Date conventions of the system default locale.
+struct TFormatSettings {
+  bool Loaded = false;
+  std::array<std::string, 12> ShortMonthNames;
+  std::string TimeSeparator;
+};
+
+// The variables of a type with a destructor live in one record, under the
+// names below: the process then registers one destructor at start instead of
+// fifteen, which took as long as the lookups of every option.
+struct TCoreRecords {
+  std::string KnownKeywords;
+  std::string InfoSwitchList;
+  std::string ProgramPath;
+  TParamStatusArray ParamList;
+  TParamRecArray LookupHistory;
+  TParamStatisticsRec CustomValidation;
+  TParamStatisticsRec DefaultValidation;
+  TFindParamRec DebugModeParam;
+  TFindParamRec HelpParam;
+  TFindParamRec VerboseParam;
+  TFindParamRec VersionOnlyParam;
+  TFindParamRec BannerParam;
+  TFindParamRec InfoParam;
+  TFileVersionInfoRec AppVersionInfo;
+  TFormatSettings FormatSettings;
+};
+extern TCoreRecords CoreRecords;
+
 // Settings and collected texts (initial values are restored by CoreStartup);
 // each comment says who sets the variable, then who reads it.
 extern std::int32_t ParamSyntaxMode;  // driver, to 2 before its lookups; option matching
 extern bool DoubleDashRequired;       // nothing (true); option matching, ExpandSwitchForms
 extern bool RecordLookupHistory;      // nothing (false); FindParam
-extern std::string KnownKeywords;     // every lookup adds its keywords; validation
-extern std::string InfoSwitchList;    // every validation; the missing-parameter error
+inline constexpr std::string& KnownKeywords =  // every lookup adds its keywords; validation
+    CoreRecords.KnownKeywords;
+inline constexpr std::string& InfoSwitchList =  // every validation; the missing-parameter error
+    CoreRecords.InfoSwitchList;
 extern bool ErrorDelayEnabled;        // driver's error-delay and debug options; error exit
 extern bool AudibleErrorEnabled;      // driver's audible-error and debug options; error exit
 extern bool BannerOnRequest;          // nothing (true); dispatch
@@ -24,32 +55,32 @@ extern bool BannerShown;              // ShowBanner, at its first banner; ShowBa
 
 // Streams, path, argument list and records.
 extern TOutStream CoreOutput;  // start-up, error report (to stderr); help, line input, wait
-extern TOutStream CoreErrOutput;                // start-up; banner, syntax-error report
-extern std::string ProgramPath;                 // start-up; syntax-error report
-extern TParamStatusArray ParamList;             // start-up, marked by lookups; validation
-extern TParamRecArray LookupHistory;            // FindParam while recording; nothing
-extern TParamStatisticsRec CustomValidation;   // driver's validation; dispatch
-extern TParamStatisticsRec DefaultValidation;  // the run's first validation; nothing
+extern TOutStream CoreErrOutput;  // start-up; banner, syntax-error report
+inline constexpr std::string& ProgramPath =  // start-up; syntax-error report
+    CoreRecords.ProgramPath;
+inline constexpr TParamStatusArray& ParamList =  // start-up, marked by lookups; validation
+    CoreRecords.ParamList;
+inline constexpr TParamRecArray& LookupHistory =  // FindParam while recording; nothing
+    CoreRecords.LookupHistory;
+inline constexpr TParamStatisticsRec& CustomValidation =  // driver's validation; dispatch
+    CoreRecords.CustomValidation;
+inline constexpr TParamStatisticsRec& DefaultValidation =  // the run's first validation; nothing
+    CoreRecords.DefaultValidation;
 
 // Results of the driver's lookups of the standard options, kept there by the
-// option table's rows.
-extern TFindParamRec DebugModeParam;    // driver; driver (the debug rule)
-extern TFindParamRec HelpParam;         // driver; dispatch
-extern TFindParamRec VerboseParam;      // driver; dispatch, error exit, help screen
-extern TFindParamRec VersionOnlyParam;  // driver; dispatch
-extern TFindParamRec BannerParam;       // driver; dispatch
-extern TFindParamRec InfoParam;         // driver; dispatch
+// option table's rows. Each comment: driver; then who reads it.
+inline constexpr TFindParamRec& DebugModeParam = CoreRecords.DebugModeParam;  // driver
+inline constexpr TFindParamRec& HelpParam = CoreRecords.HelpParam;            // dispatch
+inline constexpr TFindParamRec& VerboseParam =  // dispatch, error exit, help screen
+    CoreRecords.VerboseParam;
+inline constexpr TFindParamRec& VersionOnlyParam = CoreRecords.VersionOnlyParam;  // dispatch
+inline constexpr TFindParamRec& BannerParam = CoreRecords.BannerParam;            // dispatch
+inline constexpr TFindParamRec& InfoParam = CoreRecords.InfoParam;                // dispatch
 
-// The identity of the running program.
-extern TFileVersionInfoRec AppVersionInfo;  // driver; banner, dispatch, help screen
+// The identity of the running program: driver; banner, dispatch, help screen.
+inline constexpr TFileVersionInfoRec& AppVersionInfo = CoreRecords.AppVersionInfo;
 
-// Date conventions of the system default locale.
-struct TFormatSettings {
-  bool Loaded = false;
-  std::array<std::string, 12> ShortMonthNames;
-  std::string TimeSeparator;
-};
-extern TFormatSettings FormatSettings;
+inline constexpr TFormatSettings& FormatSettings = CoreRecords.FormatSettings;
 
 // FormatSettings, loaded from the system on first use in a run: most runs
 // format no date.
