@@ -84,8 +84,8 @@ void EditLine(char* buffer, std::size_t size) {
       editor.State = posix::EditState::EndOfInput;
       break;
     }
-    for (ssize_t i = 0; i < n && editor.State == posix::EditState::Typing; ++i)
-      posix::EditByte(editor, static_cast<unsigned char>(buffer[i]), echo);
+    posix::EditBytes(editor, reinterpret_cast<const unsigned char*>(buffer),
+                     static_cast<std::size_t>(n), echo);
     WipeMemory(buffer, static_cast<std::size_t>(n));
     posix::GuardLiteralKeys(editor.Literal);
     Show(echo);

@@ -154,6 +154,13 @@ EditKeys KeysOf(const termios& modes, bool echo, std::string_view prompt) {
 void EditStart(LineEditor& editor, const EditKeys& keys) {
   SecretFree(editor.Line);
   editor.Keys = keys;
+  // Control bytes (shown as ^X, and the line ends among them), DEL and the
+  // terminal's keys, which may be printable ones.
+  editor.Special[0] = ~std::uint64_t{0} >> 32;
+  editor.Special[1] = editor.Special[2] = editor.Special[3] = 0;
+  for (const int key : {kDelete + 0, keys.Erase, keys.Kill, keys.WordErase, keys.LiteralNext,
+                        keys.Reprint, keys.EndOfFile})
+    if (key >= 0) editor.Special[key >> 6] |= std::uint64_t{1} << (key & 63);
   editor.Handed = 0;
   editor.Literal = false;
   editor.State = EditState::Typing;
@@ -194,6 +201,23 @@ void EditByte(LineEditor& e, unsigned char c, std::string& echo) {
       e.Handed = e.Line.Size;
   } else {
     Add(e, c, echo);
+  }
+}
+
+void EditBytes(LineEditor& e, const unsigned char* bytes, std::size_t count, std::string& echo) {
+  auto special = [&e](unsigned char c) { return (e.Special[c >> 6] >> (c & 63) & 1) != 0; };
+  for (std::size_t i = 0; i < count && e.State == EditState::Typing;) {
+    std::size_t end = i;
+    if (!e.Literal)
+      while (end < count && !special(bytes[end])) ++end;
+    if (end == i) {
+      EditByte(e, bytes[i++], echo);
+      continue;
+    }
+    SecretAppend(e.Line, reinterpret_cast<const char*>(bytes + i), end - i);
+    // None of them is a control byte: each shows as it is.
+    if (e.Keys.Echo) echo.append(reinterpret_cast<const char*>(bytes + i), end - i);
+    i = end;
   }
 }
 

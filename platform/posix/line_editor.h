@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ enum class EditState {
 
 struct LineEditor {
   EditKeys Keys;
+  std::uint64_t Special[4] = {};  // the bytes EditByte does more with than add them
   SecretBuffer Line;
   std::size_t Handed = 0;  // bytes an end-of-file key handed over: no longer editable
   bool Literal = false;    // the next byte is taken as it is
@@ -54,6 +56,11 @@ void EditStart(LineEditor& editor, const EditKeys& keys);
 // Takes one typed byte and appends to `echo` what the terminal shows for it.
 // CR, LF and byte 26 end the line, also when taken literally.
 void EditByte(LineEditor& editor, unsigned char byte, std::string& echo);
+
+// EditByte for each byte until the line is finished; a run of bytes that are
+// only added is added at once.
+void EditBytes(LineEditor& editor, const unsigned char* bytes, std::size_t count,
+               std::string& echo);
 
 // Appends the line typed so far as the terminal shows it: for a prompt
 // written anew.

@@ -31,13 +31,16 @@ void Grow(SecretBuffer& buffer) {
 
 }  // namespace
 
-void SecretAppend(SecretBuffer& buffer, char byte) {
-  if (buffer.Size == buffer.Capacity) {
-    const std::size_t size = buffer.Size;
-    Grow(buffer);
+void SecretAppend(SecretBuffer& buffer, char byte) { SecretAppend(buffer, &byte, 1); }
+
+void SecretAppend(SecretBuffer& buffer, const char* bytes, std::size_t count) {
+  const std::size_t size = buffer.Size;
+  while (buffer.Capacity - size < count) {
+    Grow(buffer);  // which leaves Size at 0
     buffer.Size = size;
   }
-  buffer.Data[buffer.Size++] = byte;
+  std::memcpy(buffer.Data + size, bytes, count);
+  buffer.Size = size + count;
 }
 
 void SecretTruncate(SecretBuffer& buffer, std::size_t size) {

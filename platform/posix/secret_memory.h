@@ -17,6 +17,7 @@ struct SecretBuffer {
 };
 
 void SecretAppend(SecretBuffer& buffer, char byte);
+void SecretAppend(SecretBuffer& buffer, const char* bytes, std::size_t count);
 // Drops the bytes from `size` on, wiping them.
 void SecretTruncate(SecretBuffer& buffer, std::size_t size);
 // Wipes and frees the whole block.

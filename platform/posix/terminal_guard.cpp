@@ -3,41 +3,62 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 namespace plat::posix {
 
 namespace {
 
-enum class Answer { None, End, Stop, Continue };
+// The guard's three handlers, by the slot of their action.
+enum Slot : unsigned char { kOnEnd, kOnStop, kOnContinue, kNoSlot };
 
-// What the guard does on `signal`: every catchable signal whose default
-// action ends the process ends it (after the restore); the four job-control
-// stops stop it; SIGCONT applies the modes again. Signals whose default is
-// to be ignored, and those the C library keeps for itself (between the
-// classic ones and SIGRTMIN), are left alone. The real-time range is the
-// C library's (a call each for its ends), so the caller finds it once.
-Answer AnswerOf(int signal, int realTimeMin, int realTimeMax) {
+// Which handler answers a classic signal (one below 32): every catchable
+// signal whose default action ends the process ends it (after the restore);
+// the four job-control stops stop it; SIGCONT applies the modes again.
+// Signals whose default is to be ignored are left alone.
+constexpr Slot ClassicSlotOf(int signal) {
   switch (signal) {
     case SIGKILL:
     case SIGSTOP:
     case SIGCHLD:
     case SIGURG:
     case SIGWINCH:
-      return Answer::None;
+      return kNoSlot;
     case SIGTSTP:
     case SIGTTIN:
     case SIGTTOU:
-      return Answer::Stop;
+      return kOnStop;
     case SIGCONT:
-      return Answer::Continue;
+      return kOnContinue;
     default:
-      break;
+      return kOnEnd;
   }
-  if (signal < 32) return Answer::End;
-  if (signal >= realTimeMin && signal <= realTimeMax) return Answer::End;
-  return Answer::None;
 }
+
+struct GuardedSignal {
+  unsigned char Signal;
+  Slot Handler;
+};
+
+constexpr std::size_t kClassicGuardedCount = [] {
+  std::size_t count = 0;
+  for (int signal = 1; signal < 32; ++signal) count += ClassicSlotOf(signal) != kNoSlot;
+  return count;
+}();
+
+// The classic signals the guard answers, listed when the program is built,
+// since every read installs them. Past them, the real-time signals end the
+// process too; those the C library keeps for itself (between the classic ones
+// and SIGRTMIN) are left alone.
+constexpr std::array<GuardedSignal, kClassicGuardedCount> kClassicGuarded = [] {
+  std::array<GuardedSignal, kClassicGuardedCount> guarded{};
+  std::size_t n = 0;
+  for (int signal = 1; signal < 32; ++signal)
+    if (ClassicSlotOf(signal) != kNoSlot)
+      guarded[n++] = {static_cast<unsigned char>(signal), ClassicSlotOf(signal)};
+  return guarded;
+}();
 
 // All of it starts as zero, so that it lies in pages that a process which
 // never reads a line does not touch.
@@ -52,7 +73,7 @@ struct GuardState {
   volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
   volatile sig_atomic_t DiscardAtEnd = 0;  // an early end discards pending input
   volatile sig_atomic_t Resumed = 0;   // back from a stop
-  struct sigaction Actions[3] = {};  // the guard's own, by Answer::End, Stop, Continue
+  struct sigaction Actions[3] = {};  // the guard's own, by Slot
   int Restores = 0;  // how many signals had an action of the caller's own (rare)
 };
 
@@ -185,10 +206,6 @@ void OnContinue(int, siginfo_t*, void*) {
   errno = savedErrno;
 }
 
-int SlotOf(Answer answer) {
-  return answer == Answer::Stop ? 1 : answer == Answer::Continue ? 2 : 0;
-}
-
 // Makes the guard's handler answer `signal`; false when the system refuses.
 bool Install(int signal, int slot, struct sigaction* previous = nullptr) {
   return ::sigaction(signal, &guard.Actions[slot], previous) == 0;
@@ -204,7 +221,7 @@ void OnStop(int signal, siginfo_t* info, void*) {
   // with the signal blocked, so that a second stop waits for this one.
   sigset_t set = SetOf(signal);
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
-  (void)Install(signal, SlotOf(Answer::Stop));  // it was installed before
+  (void)Install(signal, kOnStop);  // it was installed before
   guard.Resumed = 1;
   Apply(TCSANOW);
   errno = savedErrno;
@@ -223,6 +240,23 @@ void PrepareActions() {
     // terminal again and show its prompt anew.
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   }
+}
+
+// Installs the handler of `slot` for `signal`, and keeps a previous action
+// that the release must put back.
+void Guard(int signal, int slot) {
+  struct sigaction previous;
+  if (!Install(signal, slot, &previous)) return;
+  if (previous.sa_handler == SIG_DFL) return;
+  // A signal the caller had ignored (nohup, a shell without job control)
+  // stays ignored; SIGCONT resumes the process whatever its handler.
+  if (signal != SIGCONT && previous.sa_handler == SIG_IGN) {
+    (void)::sigaction(signal, &previous, nullptr);
+    return;
+  }
+  previousAction[signal] = previous;
+  restoreAtRelease[signal] = true;
+  ++guard.Restores;
 }
 
 // Without it, handlers run on the normal stack. A stack that was there
@@ -262,22 +296,8 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
 #else
   const int realTimeMin = NSIG, realTimeMax = 0;  // none
 #endif
-  for (int signal = 1; signal < NSIG; ++signal) {
-    const Answer answer = AnswerOf(signal, realTimeMin, realTimeMax);
-    if (answer == Answer::None) continue;
-    struct sigaction previous;
-    if (!Install(signal, SlotOf(answer), &previous)) continue;
-    if (previous.sa_handler == SIG_DFL) continue;
-    // A signal the caller had ignored (nohup, a shell without job control)
-    // stays ignored; SIGCONT resumes the process whatever its handler.
-    if (signal != SIGCONT && previous.sa_handler == SIG_IGN) {
-      (void)::sigaction(signal, &previous, nullptr);
-      continue;
-    }
-    previousAction[signal] = previous;
-    restoreAtRelease[signal] = true;
-    ++guard.Restores;
-  }
+  for (const GuardedSignal& guarded : kClassicGuarded) Guard(guarded.Signal, guarded.Handler);
+  for (int signal = realTimeMin; signal <= realTimeMax; ++signal) Guard(signal, kOnEnd);
   Apply(action);
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
   return true;
