@@ -32,8 +32,8 @@ inline constexpr std::size_t kStartHeapAlignment = __STDCPP_DEFAULT_NEW_ALIGNMEN
 inline void* StartHeapTake(StartHeap& heap, std::size_t size) {
   if (size >= kStartHeapLargest) return nullptr;
   // A block of zero bytes must still differ from every other block.
-  const std::size_t rounded =
-      size == 0 ? kStartHeapAlignment : (size + kStartHeapAlignment - 1) & ~(kStartHeapAlignment - 1);
+  constexpr std::size_t kMask = kStartHeapAlignment - 1;
+  const std::size_t rounded = size == 0 ? kStartHeapAlignment : (size + kMask) & ~kMask;
   if (heap.Size - heap.Used < rounded) return nullptr;
   heap.LastStart = heap.Used;
   heap.Used += rounded;
