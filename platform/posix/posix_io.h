@@ -28,9 +28,6 @@ void WriteAll(int fd, std::string_view bytes, std::string_view what);
 // process group (EIO while the terminal `fd` has another foreground).
 [[noreturn]] void FailTerminal(std::string_view what, int fd = -1);
 
-// Argument 0 (the program file's full path), for the diagnostic's name.
-const char* ProgramFile();
-
 // Wipes what the line read holds of a typed line: for the failure exit.
 void WipeLineRead();
 

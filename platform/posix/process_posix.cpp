@@ -23,7 +23,6 @@ namespace plat {
 
 namespace {
 
-std::string programFile;  // for the diagnostic of a failure exit
 int exitCode = 0;
 // The words of the command line as the process received them, argv[0] first.
 int wordCount = 0;
@@ -133,10 +132,10 @@ void Startup(int argc, char** argv) {
   (void)::signal(SIGPIPE, SIG_IGN);  // cannot fail for SIGPIPE
   wordCount = argc;
   words = argv;
-  programFile = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  KeepArguments(programFile, argc > 1 ? std::span<const char* const>(
-                                            argv + 1, static_cast<std::size_t>(argc - 1))
-                                      : std::span<const char* const>());
+  const std::span<const char* const> arguments =
+      argc > 1 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
+               : std::span<const char* const>();
+  KeepArguments(ExecutablePath(argc > 0 ? argv[0] : nullptr), arguments);
 }
 
 // Only a syntax-error report shows it, so it is written on first use.
@@ -147,10 +146,6 @@ const std::string& RawCommandLine() {
 }
 
 std::string_view LineEnd() { return "\n"; }
-
-namespace posix {
-const char* ProgramFile() { return programFile.c_str(); }
-}  // namespace posix
 
 void SetExitCode(int code) { exitCode = code; }
 int ExitCode() { return exitCode; }
@@ -169,7 +164,7 @@ void FailStream(std::string_view what, std::string_view reason) {
   // The process ends here: no caller wipes what it holds afterwards.
   WipeBeforeFailureExit();
   posix::WipeLineRead();
-  std::string line = FailureDiagnostic(posix::ProgramFile(), what, reason);
+  std::string line = FailureDiagnostic(Arg(0), what, reason);
   line += LineEnd();
   // Standard error may be the stream that failed; nothing is left to tell.
   (void)::write(STDERR_FILENO, line.data(), line.size());
