@@ -306,7 +306,9 @@ TScaleCase ScaleCase(const TSettings& settings, const std::string& name,
 }
 
 void RunArgumentScale(const TSettings& settings) {
-  constexpr int kRounds = 7;
+  // A 1,000-argument run takes about a millisecond, which this machine's
+  // noise moves by a tenth: the medians need more than a handful of rounds.
+  constexpr int kRounds = 25;
   std::vector<TScaleCase> cases;
   for (int size : {1000, 10000, 100000}) {
     std::vector<std::string> arguments;
