@@ -279,6 +279,27 @@ TEST_P(EditTest, EditsAsTheTerminalWould) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditTest, testing::ValuesIn(EditRuns()));
 
+// Editing keys may be printable (stty erase '#' kill '@'): typed in one
+// write with the plain bytes around them, they still edit instead of joining
+// the line.
+TEST(PrintableEditingKeys, EditInsideATypedRun) {
+  for (const bool hidden : {true, false}) {
+    pty::Options options = WithArgs(ReadArgs(hidden, "Line: "));
+    options.AdjustModes = [](termios& m) {
+      m.c_cc[VERASE] = '#';
+      m.c_cc[VKILL] = '@';
+    };
+    pty::Session session;
+    ASSERT_TRUE(pty::Start(session, options));
+    ASSERT_TRUE(pty::WaitForTerminal(session, "Line: "));
+    pty::Type(session, "wrong@abcx#d\r");
+    Result r = Finish(session);
+
+    EXPECT_EQ(pty::Describe(r.Outcome), "exit 0") << hidden;
+    EXPECT_EQ(r.Stdout, "abcd\n") << hidden;
+  }
+}
+
 // A terminal that an earlier program left without canonical mode and with
 // VMIN 0 would make a plain read return at once with nothing.
 TEST(TerminalLeftRaw, TheReadStillWaitsForTheLine) {
