@@ -20,7 +20,8 @@ plat::StartHeap startHeap{startBlock, sizeof startBlock};
 
 // A large block is filled soon after it is allocated: the lists of a long
 // command line are made at their final size. The system maps its pages in
-// one call instead of one page fault each (2.5 us a page on a small VM).
+// one call instead of one page fault each, which saved about a microsecond
+// a page on the machine this was measured on.
 void Populate(void* block, std::size_t size) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   constexpr std::size_t kLarge = 128 * 1024;
