@@ -4,9 +4,19 @@
  * and a line feed to standard output. It is the yardstick the benchmark
  * measures the others against, so it does nothing more; it keeps no signal
  * handlers, and on failure it only exits with the stream-failure code.
+ *
+ * Built with QUILLET_REF_GUARDED it also makes the system calls with which
+ * quillet protects a hidden line: an action set for each signal that would
+ * end or stop the process (the default one here), the line's buffer locked
+ * in memory, no core file and no debugger. What quillet costs beyond this
+ * second program is the cost of the rest of it.
  */
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +30,26 @@ main(void)
 	struct termios saved, hidden;
 	int tty;
 
+#ifdef QUILLET_REF_GUARDED
+	{
+		static const struct rlimit none = {0, 0};
+		struct sigaction action, previous;
+		int sig;
+
+		memset(&action, 0, sizeof action);
+		action.sa_handler = SIG_DFL;
+		(void)sigfillset(&action.sa_mask);
+		for (sig = 1; sig < 32; sig++)
+			if (sig != SIGKILL && sig != SIGSTOP && sig != SIGCHLD &&
+			    sig != SIGURG && sig != SIGWINCH)
+				(void)sigaction(sig, &action, &previous);
+		for (sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+			(void)sigaction(sig, &action, &previous);
+		(void)mlock(line, sizeof line);
+		(void)prctl(PR_SET_DUMPABLE, 0);
+		(void)setrlimit(RLIMIT_CORE, &none);
+	}
+#endif
 	if ((tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) == -1)
 		return 217;
 	if (tcgetattr(tty, &saved) == -1)
