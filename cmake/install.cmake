@@ -2,22 +2,13 @@
 # what the packages of cmake/package.cmake carry.
 include(GNUInstallDirs)
 
-install(TARGETS quillet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Windows lays the program and its texts out in one folder of its own
+# (cmake/windows.cmake).
+if(NOT WIN32)
+  install(TARGETS quillet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(WIN32)
-  # Windows has no man: its manual is a text of its own, written for cmd and
-  # batch files, with CR LF line ends.
-  set(QUILLET_WINDOWS_MANUAL ${PROJECT_BINARY_DIR}/quillet.txt)
-  add_custom_command(OUTPUT ${QUILLET_WINDOWS_MANUAL}
-    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/quillet-windows.txt
-            -DOUT=${QUILLET_WINDOWS_MANUAL} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/quillet-windows.txt ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
-    COMMENT "Writing the Windows manual with CR LF line ends")
-  add_custom_target(quillet_windows_manual ALL DEPENDS ${QUILLET_WINDOWS_MANUAL})
-  install(FILES ${QUILLET_WINDOWS_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-else()
   # The manual page and the changelog go compressed, as Debian has them
   # (gzip -n: no name or time in the header, so that two builds agree).
   find_program(QUILLET_GZIP gzip REQUIRED)

@@ -51,8 +51,9 @@ inline std::string UnrepresentableWhat(unsigned codePage) {
   return "write the line in code page " + std::to_string(codePage);
 }
 inline std::string UnrepresentableReason() {
-  return "it holds a character that this code page lacks; switch the console to UTF-8 with "
-         "\"chcp 65001\" and run again";
+  return "it holds a character that this code page lacks; switch the console to UTF-8 and run "
+         "again (cmd: \"chcp 65001\"; PowerShell: "
+         "\"[Console]::OutputEncoding = [System.Text.Encoding]::UTF8\")";
 }
 
 }  // namespace plat

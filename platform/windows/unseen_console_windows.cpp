@@ -53,8 +53,9 @@ void win::FailIfConsoleUnseen() {
                "task does), so nothing would ever be typed");
   if (HiddenBehindMintty())
     FailStream("read from console input device",
-               "the console is hidden behind a mintty terminal without a pseudo console; run the "
-               "program through winpty, as in: winpty quillet");
+               "the console is hidden behind a mintty terminal without a pseudo console; turn on "
+               "pseudo-console support (Git Bash: MSYS=enable_pcon, or its installer's option) "
+               "or run the program in Windows Terminal");
 }
 
 }  // namespace plat

@@ -300,7 +300,8 @@ const ConsoleCase kConsoleCases[] = {
      kTenThousand + "\r\n", ""},
     {"a character code page 437 lacks: refused, nothing handed over", 0, 437, false,
      "\xE2\x82\xAC\r", 217, "", "code page 437: it holds a character that this code page lacks; "
-     "switch the console to UTF-8 with \"chcp 65001\""},
+     "switch the console to UTF-8 and run again (cmd: \"chcp 65001\"; PowerShell: "
+     "\"[Console]::OutputEncoding = [System.Text.Encoding]::UTF8\")"},
     {"the same character in code page 65001 arrives intact", 0, 65001, false, "\xE2\x82\xAC\r", 0,
      "\xE2\x82\xAC\r\n", ""},
 };

@@ -42,6 +42,18 @@ const SplitCase kCases[] = {
     {"bytes above 127 are ordinary", "q.exe \xe9t\xe9 \xff", {"\xe9t\xe9", "\xff"}},
     {"the text ends at a NUL byte", std::string("q.exe a\0b", 9), {"a"}},
     {"a pair of quotes outside quotes adds nothing", R"(q.exe a""b)", {"ab"}},
+    // The command lines PowerShell builds for -p 'Say "hi": ' and its
+    // alternatives, as the README's PowerShell section describes them.
+    {"PowerShell 7.3 and later: backslash-escaped quotes keep their backslashes",
+     R"(q.exe -p "Say \"hi\": " -q)", {"-p", R"(Say \hi\: )", "-q"}},
+    {"PowerShell 7.3 and later: a trailing backslash is doubled and stays so",
+     R"(q.exe -p "In C:\Temp\\")", {"-p", R"(In C:\Temp\\)"}},
+    {"Windows PowerShell and Legacy passing: quotes inside vanish as in cmd",
+     R"(q.exe -p "Say "hi": " -q)", {"-p", "Say hi: ", "-q"}},
+    {"after PowerShell's --%: the text as typed, quotes doubled as in cmd",
+     R"(q.exe -p "Say ""hi"": " -q)", {"-p", "Say hi: ", "-q"}},
+    {"any PowerShell: a prompt without double quotes passes unchanged",
+     R"(q.exe -p "Say 'hi': " -q)", {"-p", "Say 'hi': ", "-q"}},
 };
 
 class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};

@@ -230,7 +230,8 @@ TEST(LineInputTest, ALineTheCodePageCannotCarryEndsWith217AndNothingOnStandardOu
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err,
             "Quillet: write the line in code page 850: it holds a character that this code page "
-            "lacks; switch the console to UTF-8 with \"chcp 65001\" and run again\r\n");
+            "lacks; switch the console to UTF-8 and run again (cmd: \"chcp 65001\"; "
+            "PowerShell: \"[Console]::OutputEncoding = [System.Text.Encoding]::UTF8\")\r\n");
   EXPECT_EQ(run.Console, "P: ") << "no backspaces: the line was never handed over";
   EXPECT_FALSE(run.EchoOffAtEnd);
 }
