@@ -50,6 +50,8 @@ const SplitCase kCases[] = {
      R"(q.exe -p "In C:\Temp\\")", {"-p", R"(In C:\Temp\\)"}},
     {"Windows PowerShell and Legacy passing: quotes inside vanish as in cmd",
      R"(q.exe -p "Say "hi": " -q)", {"-p", "Say hi: ", "-q"}},
+    {"Windows PowerShell: a quoted part holding a space splits the prompt",
+     R"(q.exe -p "Say "hi there": ")", {"-p", "Say hi", "there: "}},
     {"after PowerShell's --%: the text as typed, quotes doubled as in cmd",
      R"(q.exe -p "Say ""hi"": " -q)", {"-p", "Say hi: ", "-q"}},
     {"any PowerShell: a prompt without double quotes passes unchanged",
