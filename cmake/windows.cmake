@@ -13,10 +13,10 @@ configure_file(${PROJECT_SOURCE_DIR}/platform/windows/quillet.rc.in
 target_sources(quillet PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/quillet.rc)
 
 # The install tree, and so the zip: one folder holding quillet.exe, the
-# Windows manual as quillet.txt, README.txt and LICENSE.txt, the texts with
-# CR LF line ends, so that the folder can be put on PATH as it is and every
-# editor shows the texts' lines. Windows has no man: its manual is a text of
-# its own, written for cmd, batch files and PowerShell.
+# Windows manual as quillet.txt, README.txt and LICENSE.txt, so that the
+# folder can be put on PATH as it is; the texts with CR LF line ends, which
+# Notepad of every Windows version shows as lines. Windows has no man: its
+# manual is a text of its own, written for cmd, batch files and PowerShell.
 install(TARGETS quillet RUNTIME DESTINATION .)
 set(QUILLET_WINDOWS_TEXTS)
 foreach(text docs/quillet-windows.txt=quillet.txt README.md=README.txt LICENSE=LICENSE.txt)
