@@ -33,6 +33,15 @@ else()
   endforeach()
   add_custom_target(quillet_gzipped_docs ALL DEPENDS ${QUILLET_GZIPPED_DOCS})
   install(FILES ${PROJECT_BINARY_DIR}/quillet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # quillet-askpass, the askpass program for ssh, sudo and git, runs the
+  # quillet beside it: it goes beside the program, in the install tree and in
+  # the build tree alike. Its manual is quillet's own page, which names it.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass DESTINATION ${CMAKE_INSTALL_BINDIR})
+  configure_file(${PROJECT_SOURCE_DIR}/tools/quillet-askpass ${PROJECT_BINARY_DIR}/quillet-askpass
+    COPYONLY)
+  file(CREATE_LINK quillet.1.gz ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   # The changelog's latest entry is this version.
