@@ -37,9 +37,15 @@ else()
   # quillet-askpass, the askpass program for ssh, sudo and git, runs the
   # quillet beside it: it goes beside the program, in the install tree and in
   # the build tree alike. Its manual is quillet's own page, which names it.
+  # It is copied when it changes, at build time: a new configure would
+  # stamp a new build time into the program.
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass DESTINATION ${CMAKE_INSTALL_BINDIR})
-  configure_file(${PROJECT_SOURCE_DIR}/tools/quillet-askpass ${PROJECT_BINARY_DIR}/quillet-askpass
-    COPYONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillet-askpass
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/quillet-askpass
+            ${PROJECT_BINARY_DIR}/quillet-askpass
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass
+    COMMENT "Copying quillet-askpass beside the program")
+  add_custom_target(quillet_askpass ALL DEPENDS ${PROJECT_BINARY_DIR}/quillet-askpass)
   file(CREATE_LINK quillet.1.gz ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz SYMBOLIC)
   install(FILES ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
