@@ -35,10 +35,9 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/quillet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # quillet-askpass, the askpass program for ssh, sudo and git, runs the
-  # quillet beside it: it goes beside the program, in the install tree and in
-  # the build tree alike. Its manual is quillet's own page, which names it.
-  # It is copied when it changes, at build time: a new configure would
-  # stamp a new build time into the program.
+  # quillet beside it, so it goes beside the program in the install tree and
+  # in the build tree (copied at build time: a configure would stamp a new
+  # build time into the program). Its manual is quillet's, which names it.
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass DESTINATION ${CMAKE_INSTALL_BINDIR})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillet-askpass
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/quillet-askpass
