@@ -24,6 +24,20 @@ if(NOT WIN32)
   endforeach()
   add_custom_target(quillet_gzipped_docs ALL DEPENDS ${QUILLET_GZIPPED_DOCS})
   install(FILES ${PROJECT_BINARY_DIR}/quillet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # quillet-askpass, the askpass program for ssh, sudo and git, runs the
+  # quillet beside it, so it goes beside the program in the install tree and
+  # in the build tree (copied at build time: a configure would stamp a new
+  # build time into the program). Its manual is quillet's, which names it.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass DESTINATION ${CMAKE_INSTALL_BINDIR})
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillet-askpass
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/quillet-askpass
+            ${PROJECT_BINARY_DIR}/quillet-askpass
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/quillet-askpass
+    COMMENT "Copying quillet-askpass beside the program")
+  add_custom_target(quillet_askpass ALL DEPENDS ${PROJECT_BINARY_DIR}/quillet-askpass)
+  file(CREATE_LINK quillet.1.gz ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/quillet-askpass.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   # The changelog's latest entry is this version.

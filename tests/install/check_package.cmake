@@ -36,7 +36,8 @@ foreach(generator IN LISTS GENERATORS)
 
   foreach(path IN LISTS EXPECTED)
     string(REGEX REPLACE "([][.+*?()^$\\\\|])" "\\\\\\1" pattern "${path}")
-    if(NOT listing MATCHES "(^|[ \n])${root}${pattern}(\n|$)")
+    # A symbolic link is listed with its target after " -> ".
+    if(NOT listing MATCHES "(^|[ \n])${root}${pattern}( -> [^\n]+)?(\n|$)")
       message(SEND_ERROR "${package} lacks ${path}")
     endif()
   endforeach()
