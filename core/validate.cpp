@@ -1,13 +1,12 @@
 // Syntax validation: sorts the arguments into lists by the marks the lookups
 // left, and tells whether the command line is acceptable.
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "core/ascii.h"
 #include "core/params.h"
 #include "core/state.h"
-#include "core/substring_index.h"
+#include "core/suffix_automaton.h"
 #include "platform/console.h"
 
 namespace {
@@ -38,28 +37,30 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// Up to this many bytes UniqueList is searched directly; past it a substring
-// index of the list answers, in time that does not grow with the list.
+// Up to this many bytes UniqueList is searched directly; past it a suffix
+// automaton of the list answers, in time that does not grow with the list,
+// so that a long command line costs the same per argument as a short one.
 constexpr std::size_t kDirectSearchBytes = 256;
 
 // What tells whether a text is already in UniqueList.
 struct TUniqueSearch {
-  std::unique_ptr<TSubstringIndex> Index;  // made once the list outgrows a direct search
+  bool Automated = false;  // the list has outgrown a direct search
+  TSuffixAutomaton Automaton;
 };
 
-bool UniqueListHolds(TUniqueSearch& search, const std::string& list,
+bool UniqueListHolds(const TUniqueSearch& search, const std::string& list,
                      std::string_view query) {
-  if (search.Index) return SubstringIndexContains(*search.Index, query);
+  if (search.Automated) return SuffixAutomatonContains(search.Automaton, query);
   return ContainsNoCase(list, query);
 }
 
-// Tells the search that `list` has grown by its last item.
+// Tells the search that `list` has grown by `item`.
 void UniqueListGrown(TUniqueSearch& search, const std::string& list, std::string_view item) {
-  if (search.Index) {
-    SubstringIndexAppend(*search.Index, item);
+  if (search.Automated) {
+    SuffixAutomatonAppend(search.Automaton, item);
   } else if (list.size() > kDirectSearchBytes) {
-    search.Index = std::make_unique<TSubstringIndex>(NewSubstringIndex(list.size()));
-    SubstringIndexAppend(*search.Index, list);
+    SuffixAutomatonAppend(search.Automaton, list);
+    search.Automated = true;
   }
 }
 
