@@ -6,8 +6,8 @@
 #include "app/dispatch.h"
 #include "app/options.h"
 #include "core/identity.h"
-#include "core/params.h"
 #include "core/state.h"
+#include "core/validate.h"
 #include "platform/console.h"
 
 namespace {

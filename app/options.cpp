@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/params.h"
+#include "core/lookup.h"
 
 void LookUpOption(const TOptionRow& row, TFindParamRec& result) {
   std::string ignoredText;  // the value is read from the result record

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "core/params.h"
+#include "core/lookup.h"
 #include "core/records.h"
 #include "core/state.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "core/params.h"
+#include "core/validate.h"
 #include "core/state.h"
 
 namespace {

@@ -1,11 +1,11 @@
-// Option lookup: an argument is compared with every written form of every
-// keyword of a list, and the lookup marks in the argument list what it claimed.
+#include "core/lookup.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "core/params.h"
+#include "core/keywords.h"
 #include "core/state.h"
 #include "platform/console.h"
 

@@ -1,6 +1,6 @@
 #include "core/suffix_automaton.h"
 
-#include "core/ascii.h"
+#include "platform/locale_ascii.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void AppendByte(TSuffixAutomaton& automaton, unsigned char byte) {
   LinkOf(automaton, grown) = clone;
 }
 
-unsigned char Folded(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
+unsigned char Folded(char c) { return static_cast<unsigned char>(plat::AsciiLower(c)); }
 
 }  // namespace
 

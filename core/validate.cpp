@@ -1,13 +1,13 @@
-// Syntax validation: sorts the arguments into lists by the marks the lookups
-// left, and tells whether the command line is acceptable.
+#include "core/validate.h"
+
 #include <limits>
 #include <vector>
 
-#include "core/ascii.h"
-#include "core/params.h"
+#include "core/keywords.h"
 #include "core/state.h"
 #include "core/suffix_automaton.h"
 #include "platform/console.h"
+#include "platform/locale_ascii.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void FindMandatory(TParamStatisticsRec& stats) {
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
     std::size_t k = 0;
-    while (k < part.size() && AsciiLower(text[at + k]) == AsciiLower(part[k])) ++k;
+    while (k < part.size() && plat::AsciiLower(text[at + k]) == plat::AsciiLower(part[k])) ++k;
     if (k == part.size()) return true;
   }
   return false;

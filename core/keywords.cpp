@@ -1,17 +1,15 @@
-// Keyword lists as texts: their words, the written forms of a list, and the
-// collections of keywords that lookups and validation build.
-#include "core/params.h"
+#include "core/keywords.h"
 
 #include <array>
 
-#include "core/ascii.h"
 #include "core/state.h"
+#include "platform/locale_ascii.h"
 
 namespace {
 
 std::string UpperCased(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
+  for (char& c : upper) c = plat::AsciiUpper(c);
   return upper;
 }
 
