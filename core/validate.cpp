@@ -133,8 +133,17 @@ void ValidateSyntax(TParamStatisticsRec& stats, const TParamStatusArray& list,
                     std::string_view mandatoryKeywords, bool requireMandatory,
                     std::int32_t first, std::int32_t last) {
   ValidateInto(stats, list, mandatoryKeywords, requireMandatory, first, last);
-  if (!DefaultValidation.Validated)
-    ValidateInto(DefaultValidation, list, mandatoryKeywords, requireMandatory, -1, -1);
+  if (DefaultValidation.Validated) return;
+  if (first < 0 && last < 0) {
+    // The whole list validated again gives the same findings (InfoSwitchList
+    // is complete after one validation): they are copied, under the default
+    // record's own label.
+    std::string label = std::move(DefaultValidation.Label);
+    DefaultValidation = stats;
+    DefaultValidation.Label = std::move(label);
+    return;
+  }
+  ValidateInto(DefaultValidation, list, mandatoryKeywords, requireMandatory, -1, -1);
 }
 
 // Counts stop at the largest 16-bit value instead of wrapping: a wrapped
