@@ -1,7 +1,5 @@
 #include "core/lookup.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 
 namespace {
 
+// An attached value is cut to its first 999 characters.
 constexpr std::size_t kMaxAttachedValue = 999;
 
 struct TFormMatch {
