@@ -4,7 +4,7 @@
 
 #include "app/help.h"
 #include "app/line_input.h"
-#include "core/identity.h"
+#include "core/banner.h"
 #include "core/report.h"
 #include "core/state.h"
 #include "platform/console.h"

@@ -6,8 +6,8 @@
 #include "app/dispatch.h"
 #include "app/options.h"
 #include "core/identity.h"
-#include "core/params.h"
 #include "core/state.h"
+#include "core/validate.h"
 #include "platform/console.h"
 
 namespace {
@@ -20,13 +20,10 @@ inline constexpr std::string_view kDescription = QUILLET_DESCRIPTION;
 // Every option of the table, in its order: look up, then keep the result
 // where the row says.
 void LookUpOptions() {
-  PrepareOptionLookups();
   // A lookup resets its result first, so it fills the row's record in place.
   TFindParamRec unkept;
-  for (std::size_t row = 0; row < kOptionTable.size(); ++row) {
-    TFindParamRec* const kept = kOptionTable[row].Result;
-    LookUpPreparedOption(row, kept != nullptr ? *kept : unkept);
-  }
+  for (const TOptionRow& row : kOptionTable)
+    LookUpOption(row, row.Result != nullptr ? *row.Result : unkept);
 }
 
 }  // namespace
@@ -39,8 +36,7 @@ void RunDriver() {
     ErrorDelayEnabled = true;
     AudibleErrorEnabled = true;
   }
-  const TPreparedValidation prepared = PreparedValidation();
-  ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1, &prepared);
+  ValidateSyntax(CustomValidation, ParamList, kMandatoryKeywords, true, -1, -1);
   DispatchOutcome();
 }
 

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 
-#include "core/identity.h"
 #include "core/state.h"
 #include "core/textout.h"
 
@@ -94,6 +93,10 @@ void WriteNamed(std::string_view text) {
 }
 
 }  // namespace
+
+void WriteUnderline(int length) {
+  WriteLine(CoreOutput, std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'));
+}
 
 void WriteSectionHeader(std::string_view heading) {
   const int length = static_cast<int>(heading.size());

@@ -6,5 +6,8 @@
 // extended when the verbose option was found.
 void ShowSyntax(bool brief);
 
+// `length` dashes and a line end, to CoreOutput (none for 0 or less).
+void WriteUnderline(int length);
+
 // Dashes, the heading, dashes: each as long as the heading.
 void WriteSectionHeader(std::string_view heading);

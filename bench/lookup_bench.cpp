@@ -20,9 +20,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "core/params.h"
+#include "core/validate.h"
 #include "core/state.h"
-#include "core/substring_index.h"
 
 namespace {
 
@@ -119,28 +118,6 @@ void Run(benchmark::State& state, Kind kind) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The substring index alone, used as validation uses it for UniqueList: each
-// distinct argument is looked up, then appended with its space.
-void SubstringIndex(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  const TParamStatusArray arguments = Arguments(count, Kind::Distinct);
-  std::size_t bytes = 0;
-  for (const TParamStatusRec& entry : arguments) bytes += entry.Text.size() + 3;
-  for (auto _ : state) {
-    TSubstringIndex index = NewSubstringIndex(bytes);
-    for (const TParamStatusRec& entry : arguments) {
-      if (!SubstringIndexContains(index, entry.Text)) {
-        SubstringIndexAppend(index, entry.Text);
-        SubstringIndexAppend(index, " ");
-      }
-    }
-    benchmark::DoNotOptimize(index.Text.data());
-  }
-  state.counters["per_arg"] = benchmark::Counter(
-      static_cast<double>(count),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void Mixed(benchmark::State& state) { Run(state, Kind::Mixed); }
 void Distinct(benchmark::State& state) { Run(state, Kind::Distinct); }
 void OptionsLast(benchmark::State& state) { Run(state, Kind::OptionsLast); }
@@ -150,7 +127,6 @@ BENCHMARK(Mixed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(Distinct)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OptionsLast)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Numbered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SubstringIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The banner and the build-information line, written once per run.
+#include "core/banner.h"
+
 #include <string>
 
-#include "core/identity.h"
+#include "core/build_stamp.h"
 #include "core/state.h"
 #include "core/textout.h"
 
@@ -35,8 +37,4 @@ void ShowBanner(const TFileVersionInfoRec& info, bool withBuildInfo, bool withBa
     if (withBanner) WriteLine(CoreErrOutput);
   }
   BannerShown = true;
-}
-
-void WriteUnderline(int length) {
-  WriteLine(CoreOutput, std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'));
 }

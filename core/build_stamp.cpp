@@ -1,11 +1,11 @@
-// The build date-time text read as a date-time value.
-#include <algorithm>
+#include "core/build_stamp.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/identity.h"
+#include "core/keywords.h"
 #include "core/state.h"
 #include "platform/console.h"
 
@@ -16,15 +16,7 @@ constexpr std::string_view kDayZeroText = "12/30/1899";
 // A fraction of a second becomes exactly three digits: "5" is 500 ms,
 // "12345" is 123 ms. Whatever follows a further "." is dropped.
 std::string WithMillisecondDigits(std::string_view stamp) {
-  std::vector<std::string_view> words;
-  std::size_t pos = 0;
-  while (pos < stamp.size()) {
-    const std::size_t start = stamp.find_first_not_of('.', pos);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(stamp.find('.', start), stamp.size());
-    words.push_back(stamp.substr(start, end - start));
-    pos = end;
-  }
+  const std::vector<std::string_view> words = SplitWords(stamp, ".");
   if (words.size() < 2) return std::string(stamp);
   return std::string(words[0]) + "." + (std::string(words[1]) + "000").substr(0, 3);
 }

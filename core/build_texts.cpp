@@ -1,6 +1,6 @@
 // The texts fixed when the program is built. The build passes the date, the
 // platform and the maker's lines as definitions (cmake/buildinfo.cmake).
-#include "core/identity.h"
+#include "core/build_stamp.h"
 #include "platform/toolchain.h"
 
 namespace {

@@ -3,9 +3,7 @@
 // identity of the running program.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,8 +43,6 @@ using TParamRecArray = std::vector<TFindParamRec>;
 
 using TStringArray = std::vector<std::string>;
 
-// InitStatisticsRec resets these fields one by one (the lists and their
-// counts through kStatisticsLists below): a new field needs its line there.
 struct TParamStatisticsRec {
   bool SyntaxOK = false;
   bool Validated = false;
@@ -82,27 +78,6 @@ struct TParamStatisticsRec {
   std::string Label;
 };
 
-// The lists of a TParamStatisticsRec that take argument items, each with its
-// count, in the order validation numbers them.
-struct TStatisticsList {
-  std::uint16_t TParamStatisticsRec::*Count;
-  std::string TParamStatisticsRec::*Items;
-};
-inline constexpr std::array<TStatisticsList, 12> kStatisticsLists = {{
-    {&TParamStatisticsRec::ArgCount, &TParamStatisticsRec::ArgList},
-    {&TParamStatisticsRec::NonEmptyCount, &TParamStatisticsRec::NonEmptyList},
-    {&TParamStatisticsRec::UniqueCount, &TParamStatisticsRec::UniqueList},
-    {&TParamStatisticsRec::OtherCount, &TParamStatisticsRec::OtherList},
-    {&TParamStatisticsRec::ShownCount, &TParamStatisticsRec::ShownList},
-    {&TParamStatisticsRec::InvalidCount, &TParamStatisticsRec::InvalidList},
-    {&TParamStatisticsRec::SwitchCount, &TParamStatisticsRec::SwitchList},
-    {&TParamStatisticsRec::ValueArgCount, &TParamStatisticsRec::ValueArgList},
-    {&TParamStatisticsRec::AttachedCount, &TParamStatisticsRec::AttachedList},
-    {&TParamStatisticsRec::IncompleteCount, &TParamStatisticsRec::IncompleteList},
-    {&TParamStatisticsRec::ReservedStatusCount, &TParamStatisticsRec::ReservedStatusList},
-    {&TParamStatisticsRec::OutOfRangeCount, &TParamStatisticsRec::OutOfRangeList},
-}};
-
 struct TFileVersionInfoRec {
   bool Filled = false;
   std::string FileName;
@@ -123,14 +98,6 @@ struct TFileVersionInfoRec {
   std::string Reserved7;
   std::string Directory;
 };
-
-// Puts a record back to its default value in place: assigning a default-made
-// record would also build and destroy a second one.
-template <typename T>
-void Renew(T& record) {
-  std::destroy_at(&record);
-  std::construct_at(&record);
-}
 
 // One entry per command-line argument after the program name, all unclaimed.
 TParamStatusArray LoadParamList();

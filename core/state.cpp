@@ -11,13 +11,23 @@ bool BannerShown = false;
 TOutStream CoreOutput{plat::StdStream::Output};
 TOutStream CoreErrOutput{plat::StdStream::Error};
 
-TCoreRecords CoreRecords;
+std::string KnownKeywords;
+std::string InfoSwitchList;
+std::string ProgramPath;
+TParamStatusArray ParamList;
+TParamRecArray LookupHistory;
+TParamStatisticsRec CustomValidation;
+TParamStatisticsRec DefaultValidation;
+TFindParamRec DebugModeParam;
+TFindParamRec HelpParam;
+TFindParamRec VerboseParam;
+TFindParamRec VersionOnlyParam;
+TFindParamRec BannerParam;
+TFindParamRec InfoParam;
+TFileVersionInfoRec AppVersionInfo;
+TFormatSettings FormatSettings;
 
 namespace {
-
-// Whether a variable may hold anything but its value at process start: a
-// process's one run then starts without resetting what is already reset.
-bool stateUsed = false;
 
 // Puts every variable back to the value it has when the process starts, so
 // that a test can run the whole flow again in the same process.
@@ -36,21 +46,17 @@ void ResetToInitialValues() {
   LookupHistory.clear();
   for (TFindParamRec* result :
        {&DebugModeParam, &HelpParam, &VerboseParam, &VersionOnlyParam, &BannerParam, &InfoParam})
-    Renew(*result);
-  Renew(AppVersionInfo);
-  // Most runs format no date: settings never loaded hold nothing to release.
-  if (FormatSettings.Loaded) Renew(FormatSettings);
+    *result = TFindParamRec{};
+  AppVersionInfo = TFileVersionInfoRec{};
+  FormatSettings = TFormatSettings{};
+  CustomValidation = TParamStatisticsRec{};
+  DefaultValidation = TParamStatisticsRec{};
 }
 
 }  // namespace
 
 void CoreStartup() {
-  if (stateUsed) {
-    ResetToInitialValues();
-    Renew(CustomValidation);
-    Renew(DefaultValidation);
-  }
-  stateUsed = true;
+  ResetToInitialValues();
   plat::SetExitCode(0);
   CoreOutput = TOutStream{plat::StdStream::Output};
   CoreErrOutput = TOutStream{plat::StdStream::Error};
@@ -74,29 +80,19 @@ const TFormatSettings& DefaultFormatSettings() {
 
 void CoreShutdown() {
   ResetToInitialValues();
-  Renew(CustomValidation);
-  Renew(DefaultValidation);
   ParamList.shrink_to_fit();
   LookupHistory.shrink_to_fit();
 }
 
 std::string QuoteIfSpaced(std::string_view text) {
   if (!text.empty() && text.find(' ') == std::string_view::npos) return std::string(text);
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
+  return '"' + std::string(text) + '"';
 }
 
 std::string_view DirectoryPart(std::string_view path) {
-  // Searched from the end by hand: a general search for any of three bytes
-  // costs several times as much per byte.
-  std::size_t pos = path.size();
-  while (pos > 0 && path[pos - 1] != '\\' && path[pos - 1] != '/' && path[pos - 1] != ':') --pos;
-  if (pos == 0) return {};
-  const char c = path[--pos];
+  const std::size_t pos = path.find_last_of("\\/:");
+  if (pos == std::string_view::npos) return {};
+  const char c = path[pos];
   const bool separator = c == '\\' || c == '/';
   const bool afterSeparator =
       pos > 0 && (path[pos - 1] == '\\' || path[pos - 1] == '/' || path[pos - 1] == ':');

@@ -17,37 +17,13 @@ struct TFormatSettings {
   std::string TimeSeparator;
 };
 
-// The variables of a type with a destructor live in one record, under the
-// names below: the process then registers one destructor at start instead of
-// fifteen, which took as long as the lookups of every option.
-struct TCoreRecords {
-  std::string KnownKeywords;
-  std::string InfoSwitchList;
-  std::string ProgramPath;
-  TParamStatusArray ParamList;
-  TParamRecArray LookupHistory;
-  TParamStatisticsRec CustomValidation;
-  TParamStatisticsRec DefaultValidation;
-  TFindParamRec DebugModeParam;
-  TFindParamRec HelpParam;
-  TFindParamRec VerboseParam;
-  TFindParamRec VersionOnlyParam;
-  TFindParamRec BannerParam;
-  TFindParamRec InfoParam;
-  TFileVersionInfoRec AppVersionInfo;
-  TFormatSettings FormatSettings;
-};
-extern TCoreRecords CoreRecords;
-
 // Settings and collected texts (initial values are restored by CoreStartup);
 // each comment says who sets the variable, then who reads it.
 extern std::int32_t ParamSyntaxMode;  // driver, to 2 before its lookups; option matching
 extern bool DoubleDashRequired;       // nothing (true); option matching, ExpandSwitchForms
 extern bool RecordLookupHistory;      // nothing (false); FindParam
-inline constexpr std::string& KnownKeywords =  // every lookup adds its keywords; validation
-    CoreRecords.KnownKeywords;
-inline constexpr std::string& InfoSwitchList =  // every validation; the missing-parameter error
-    CoreRecords.InfoSwitchList;
+extern std::string KnownKeywords;     // every lookup adds its keywords; validation
+extern std::string InfoSwitchList;    // every validation; the missing-parameter error
 extern bool ErrorDelayEnabled;        // driver's error-delay and debug options; error exit
 extern bool AudibleErrorEnabled;      // driver's audible-error and debug options; error exit
 extern bool BannerOnRequest;          // nothing (true); dispatch
@@ -55,32 +31,26 @@ extern bool BannerShown;              // ShowBanner, at its first banner; ShowBa
 
 // Streams, path, argument list and records.
 extern TOutStream CoreOutput;  // start-up, error report (to stderr); help, line input, wait
-extern TOutStream CoreErrOutput;  // start-up; banner, syntax-error report
-inline constexpr std::string& ProgramPath =  // start-up; syntax-error report
-    CoreRecords.ProgramPath;
-inline constexpr TParamStatusArray& ParamList =  // start-up, marked by lookups; validation
-    CoreRecords.ParamList;
-inline constexpr TParamRecArray& LookupHistory =  // FindParam while recording; nothing
-    CoreRecords.LookupHistory;
-inline constexpr TParamStatisticsRec& CustomValidation =  // driver's validation; dispatch
-    CoreRecords.CustomValidation;
-inline constexpr TParamStatisticsRec& DefaultValidation =  // the run's first validation; nothing
-    CoreRecords.DefaultValidation;
+extern TOutStream CoreErrOutput;           // start-up; banner, syntax-error report
+extern std::string ProgramPath;            // start-up; syntax-error report
+extern TParamStatusArray ParamList;        // start-up, marked by lookups; validation
+extern TParamRecArray LookupHistory;       // FindParam while recording; nothing
+extern TParamStatisticsRec CustomValidation;   // driver's validation; dispatch
+extern TParamStatisticsRec DefaultValidation;  // the run's first validation; nothing
 
 // Results of the driver's lookups of the standard options, kept there by the
 // option table's rows. Each comment: driver; then who reads it.
-inline constexpr TFindParamRec& DebugModeParam = CoreRecords.DebugModeParam;  // driver
-inline constexpr TFindParamRec& HelpParam = CoreRecords.HelpParam;            // dispatch
-inline constexpr TFindParamRec& VerboseParam =  // dispatch, error exit, help screen
-    CoreRecords.VerboseParam;
-inline constexpr TFindParamRec& VersionOnlyParam = CoreRecords.VersionOnlyParam;  // dispatch
-inline constexpr TFindParamRec& BannerParam = CoreRecords.BannerParam;            // dispatch
-inline constexpr TFindParamRec& InfoParam = CoreRecords.InfoParam;                // dispatch
+extern TFindParamRec DebugModeParam;    // driver
+extern TFindParamRec HelpParam;         // dispatch
+extern TFindParamRec VerboseParam;      // dispatch, error exit, help screen
+extern TFindParamRec VersionOnlyParam;  // dispatch
+extern TFindParamRec BannerParam;       // dispatch
+extern TFindParamRec InfoParam;         // dispatch
 
 // The identity of the running program: driver; banner, dispatch, help screen.
-inline constexpr TFileVersionInfoRec& AppVersionInfo = CoreRecords.AppVersionInfo;
+extern TFileVersionInfoRec AppVersionInfo;
 
-inline constexpr TFormatSettings& FormatSettings = CoreRecords.FormatSettings;
+extern TFormatSettings FormatSettings;
 
 // FormatSettings, loaded from the system on first use in a run: most runs
 // format no date.

@@ -1,20 +1,14 @@
-// The identity record of the running program, made from its own file name.
+#include "core/identity.h"
+
 #include <cstddef>
 #include <string>
 
-#include "core/ascii.h"
-#include "core/identity.h"
+#include "core/build_stamp.h"
 #include "core/state.h"
 #include "platform/console.h"
+#include "platform/locale_ascii.h"
 
 namespace {
-
-bool EqualNoCaseAt(std::string_view text, std::size_t pos, std::string_view part) {
-  if (text.size() - pos < part.size()) return false;
-  for (std::size_t i = 0; i < part.size(); ++i)
-    if (AsciiUpper(text[pos + i]) != AsciiUpper(part[i])) return false;
-  return true;
-}
 
 // Every occurrence of `part` removed, scanning from the left, letter case
 // ignored.
@@ -24,7 +18,7 @@ std::string RemoveEveryNoCase(std::string_view text, std::string_view part) {
   result.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (EqualNoCaseAt(text, pos, part)) {
+    if (plat::AsciiEqualNoCase(text.substr(pos, part.size()), part)) {
       pos += part.size();
     } else {
       result += text[pos];
@@ -50,7 +44,7 @@ void FillVersionInfo(TFileVersionInfoRec& info, std::string_view shortVersion,
   info.FileExt.assign(dot == std::string_view::npos ? std::string_view() : fileName.substr(dot));
   info.FileName.assign(fileName);
   if (upperCaseNames)
-    for (char& c : info.FileName) c = AsciiUpper(c);
+    for (char& c : info.FileName) c = plat::AsciiUpper(c);
   info.BaseName = RemoveEveryNoCase(info.FileName, info.FileExt);
   info.FileVersionTitle.assign(info.FileName).append(" v").append(fullVersion);
   info.FullVersionTitle.assign(info.BaseName).append(" v").append(fullVersion);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/datetime.h"
-#include "core/identity.h"
+#include "core/build_stamp.h"
 #include "core/state.h"
 #include "platform/fake/fake_console.h"
 

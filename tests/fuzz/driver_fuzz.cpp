@@ -29,6 +29,7 @@
 #include "app/options.h"
 #include "core/report.h"
 #include "core/state.h"
+#include "core/validate.h"
 #include "platform/console.h"
 #include "platform/diagnostic.h"
 #include "platform/fake/fake_console.h"

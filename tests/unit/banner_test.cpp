@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/banner.h"
+#include "core/build_stamp.h"
 #include "core/identity.h"
 #include "core/state.h"
 #include "golden.h"
@@ -104,15 +106,6 @@ TEST_F(Banner, UsesThisBuildsTexts) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(std::string(ToolchainText) + "\r\n\r\n"), std::string::npos) << out;
-}
-
-TEST(WriteUnderline, WritesDashesAndALineEndToCoreOutput) {
-  fake::Reset();
-  CoreStartup();
-  WriteUnderline(11);
-  WriteUnderline(0);
-  EXPECT_EQ(fake::Machine().StdOut, golden::Lines({"-----------", ""}));
-  EXPECT_EQ(fake::Machine().StdErr, "");
 }
 
 }  // namespace

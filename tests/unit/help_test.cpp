@@ -53,4 +53,13 @@ TEST_P(HelpForms, WriteTheirTextToCoreOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, HelpForms, testing::ValuesIn(kHelpCases));
 
+TEST(WriteUnderline, WritesDashesAndALineEndToCoreOutput) {
+  fake::Reset();
+  CoreStartup();
+  WriteUnderline(11);
+  WriteUnderline(0);
+  EXPECT_EQ(fake::Machine().StdOut, golden::Lines({"-----------", ""}));
+  EXPECT_EQ(fake::Machine().StdErr, "");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The identity record made from the program's own path, the build texts, and
 // the reading of the build stamp.
+#include "core/build_stamp.h"
 #include "core/identity.h"
 
 #include <gtest/gtest.h>

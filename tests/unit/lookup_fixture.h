@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/options.h"
-#include "core/params.h"
+#include "core/keywords.h"
+#include "core/lookup.h"
+#include "core/validate.h"
 #include "core/state.h"
 #include "platform/fake/fake_console.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/identity.h"
+#include "core/build_stamp.h"
 #include "golden.h"
 #include "program_run.h"
 
