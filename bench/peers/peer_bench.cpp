@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <random>
@@ -376,13 +377,49 @@ void RunArgumentScale(const TSettings& settings) {
               Within(spread > 0 && spread <= kFlatGuard));
 }
 
+// The measured programs run from copies, written whole into one new
+// directory beside this harness: how a file sits in the page cache moves its
+// start-up (a file just written by the linker started 10% slower here than a
+// byte-identical copy), and the copies all sit alike, at the same depth.
+std::filesystem::path CopyPrograms(TSettings& settings) {
+  namespace fs = std::filesystem;
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::string pattern = (self.parent_path() / "programs-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("quillet_peer_bench: mkdtemp");
+    std::exit(1);
+  }
+  const fs::path dir = pattern;
+  auto copy = [&](std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path to = dir / name;
+    std::ofstream(to, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in || bytes.empty() || fs::file_size(to) != bytes.size()) {
+      std::fprintf(stderr, "quillet_peer_bench: cannot copy %s\n", path.c_str());
+      std::exit(1);
+    }
+    fs::permissions(to, fs::perms::owner_all);
+    path = to.string();
+  };
+  copy(settings.Reference, "reference");
+  copy(settings.Quillet, "quillet");
+  copy(settings.Null, "null");
+  for (std::size_t k = 0; k < settings.Also.size(); ++k)
+    copy(settings.Also[k].second, "also" + std::to_string(k + 1));
+  return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TSettings settings = ParseArguments(argc, argv);
+  TSettings settings = ParseArguments(argc, argv);
   std::printf("quillet: %s\n\n", settings.Quillet.c_str());
+  const std::filesystem::path copies = CopyPrograms(settings);
   RunHiddenReads(settings);
   RunPastedLine(settings);
   if (settings.Scale) RunArgumentScale(settings);
+  std::error_code ignored;
+  std::filesystem::remove_all(copies, ignored);
   return 0;
 }
