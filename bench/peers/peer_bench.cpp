@@ -315,7 +315,9 @@ void RunArgumentScale(const TSettings& settings) {
   // noise moves by a tenth: the medians need more than a handful of rounds.
   constexpr int kRounds = 25;
   std::vector<TScaleCase> cases;
-  for (int size : {1000, 10000, 100000}) {
+  // One argument first: what quillet's start costs over the null program,
+  // which the cost per argument leaves out.
+  for (int size : {1, 1000, 10000, 100000}) {
     std::vector<std::string> arguments;
     for (int i = 0; i < size; ++i) arguments.push_back(std::string("x").append(std::to_string(i)));
     cases.push_back(ScaleCase(settings, std::to_string(size), std::move(arguments)));
@@ -344,32 +346,42 @@ void RunArgumentScale(const TSettings& settings) {
     }
   }
   std::printf("quillet with N distinct invalid arguments (exit code 65) against a static program\n"
-              "that does nothing with the same arguments; medians of %d paired runs.\n\n",
+              "that does nothing with the same arguments; medians of %d paired runs. The cost\n"
+              "per argument: the median extra wall time over the null program, less that of\n"
+              "one argument (quillet's start), per further argument.\n\n",
               kRounds);
   std::printf("| arguments | bytes | quillet wall ms | null wall ms | wall ratio | quillet CPU ms "
-              "| peak RSS KiB | us/argument over null |\n");
+              "| peak RSS KiB | us per further argument |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  // The median of the paired differences: steadier than the difference of
+  // the medians when the machine's load moves both runs of a round.
+  auto extra = [](const TScaleCase& c) {
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < c.Quillet.Runs.size(); ++i)
+      differences.push_back(c.Quillet.Runs[i].WallSeconds - c.Null.Runs[i].WallSeconds);
+    return Median(differences);
+  };
+  const double startExtra = extra(cases.front());
   double lowest = 0, highest = 0;
   for (const TScaleCase& c : cases) {
     const double wall = Median(Each(c.Quillet.Runs, Wall));
     const double nullWall = Median(Each(c.Null.Runs, Wall));
-    // The median of the paired differences: steadier than the difference of
-    // the medians when the machine's load moves both runs of a round.
-    std::vector<double> extra;
-    for (std::size_t i = 0; i < c.Quillet.Runs.size(); ++i)
-      extra.push_back(c.Quillet.Runs[i].WallSeconds - c.Null.Runs[i].WallSeconds);
+    const std::size_t count = c.Quillet.Plan.Argv.size() - 1;
     const double perArgument =
-        Median(extra) * 1e6 / static_cast<double>(c.Quillet.Plan.Argv.size() - 1);
-    if (c.Name.find(' ') == std::string::npos) {
+        count > 1 ? (extra(c) - startExtra) * 1e6 / static_cast<double>(count - 1) : 0;
+    if (count > 1 && c.Name.find(' ') == std::string::npos) {
       lowest = lowest == 0 ? perArgument : std::min(lowest, perArgument);
       highest = std::max(highest, perArgument);
     }
-    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.0f | %.3f |\n", c.Name.c_str(),
-                c.Bytes, wall * 1e3, nullWall * 1e3, Median(PairedRatios(c.Quillet, c.Null, Wall)),
-                Median(Each(c.Quillet.Runs, Cpu)) * 1e3, Median(Each(c.Quillet.Runs, Rss)),
-                perArgument);
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.0f | ", c.Name.c_str(), c.Bytes,
+                wall * 1e3, nullWall * 1e3, Median(PairedRatios(c.Quillet, c.Null, Wall)),
+                Median(Each(c.Quillet.Runs, Cpu)) * 1e3, Median(Each(c.Quillet.Runs, Rss)));
+    if (count > 1)
+      std::printf("%.3f |\n", perArgument);
+    else
+      std::printf("(start: %.0f us) |\n", startExtra * 1e6);
   }
-  const double ratio = Median(PairedRatios(cases[2].Quillet, cases[2].Null, Wall));
+  const double ratio = Median(PairedRatios(cases[3].Quillet, cases[3].Null, Wall));
   const double spread = lowest > 0 ? highest / lowest : 0;
   std::printf("\n100,000 arguments: %.2fx the null program (guard <= %.0fx): %s; cost per "
               "argument from 1,000 to 100,000 within %.2fx (guard <= %.1fx): %s\n",

@@ -396,7 +396,9 @@ int main(int argc, char** argv) {
       {"C reference .exe", reference, "ref", true, 0},
       {"quillet.exe -p ... -q", quillet, "quillet -p \"" + std::string(kPrompt) + "\" -q", true, 0}};
   std::vector<std::size_t> counts;
-  for (std::size_t wanted : {std::size_t{1000}, kCommandLineLimit}) {
+  // One argument first: what quillet.exe's start costs over the null .exe,
+  // which the cost per argument leaves out.
+  for (std::size_t wanted : {std::size_t{1}, std::size_t{1000}, kCommandLineLimit}) {
     std::size_t count = wanted;
     const std::string line = ArgumentLine("quillet", count);
     counts.push_back(count);
@@ -466,27 +468,39 @@ int main(int argc, char** argv) {
   std::printf(
       "\nquillet.exe with N distinct invalid arguments (exit code 65) against a static\n"
       "program that does nothing with the same arguments, %d paired runs, medians. Windows\n"
-      "limits a command line to 32,767 characters, so the larger N is as many \"xN\"\n"
-      "arguments as fit in one.\n\n",
+      "limits a command line to 32,767 characters, so the largest N is as many \"xN\"\n"
+      "arguments as fit in one. The cost per argument: the median extra wall time over\n"
+      "the null .exe, less that of one argument (quillet.exe's start), per further one.\n\n",
       kScaleRounds);
   std::printf("| arguments | command line chars | quillet.exe wall ms | null .exe wall ms "
-              "| wall ratio | us/argument over null |\n");
+              "| wall ratio | us per further argument |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|\n");
+  // The median of the paired differences, as in the native benchmark.
+  auto extra = [&](std::size_t c) {
+    const std::vector<double> over = Each(runs, c, false, Wall);
+    const std::vector<double> under = Each(runs, c + 1, false, Wall);
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < over.size() && i < under.size(); ++i)
+      differences.push_back(over[i] - under[i]);
+    return Median(differences);
+  };
+  const double startExtra = extra(2);
   double lowest = 0, highest = 0;
   for (std::size_t k = 0; k < counts.size(); ++k) {
     const std::size_t c = 2 + 2 * k;
-    // The median of the paired differences, as in the native benchmark.
-    const std::vector<double> over = Each(runs, c, false, Wall);
-    const std::vector<double> under = Each(runs, c + 1, false, Wall);
-    std::vector<double> extra;
-    for (std::size_t i = 0; i < over.size() && i < under.size(); ++i)
-      extra.push_back(over[i] - under[i]);
-    const double perArgument = Median(extra) * 1e6 / static_cast<double>(counts[k]);
+    std::printf("| %zu | %zu | %.2f | %.2f | %.2f | ", counts[k], commands[c].CommandLine.size(),
+                Median(Each(runs, c, false, Wall)) * 1e3,
+                Median(Each(runs, c + 1, false, Wall)) * 1e3,
+                Median(PairedRatios(runs, c, c + 1, false, Wall)));
+    if (counts[k] <= 1) {
+      std::printf("(start: %.1f ms) |\n", startExtra * 1e3);
+      continue;
+    }
+    const double perArgument =
+        (extra(c) - startExtra) * 1e6 / static_cast<double>(counts[k] - 1);
     lowest = lowest == 0 ? perArgument : std::min(lowest, perArgument);
     highest = std::max(highest, perArgument);
-    std::printf("| %zu | %zu | %.2f | %.2f | %.2f | %.1f |\n", counts[k],
-                commands[c].CommandLine.size(), Median(over) * 1e3, Median(under) * 1e3,
-                Median(PairedRatios(runs, c, c + 1, false, Wall)), perArgument);
+    std::printf("%.1f |\n", perArgument);
   }
 
   // The guards that apply under wine: the size of what the zip ships, and a
@@ -502,7 +516,7 @@ int main(int argc, char** argv) {
   else
     std::printf("\nStripped quillet.exe: not measured (no x86_64-w64-mingw32-strip; --strip PATH)\n");
   std::printf("Cost per argument from %zu to %zu arguments within %.2fx (guard <= %.1fx): %s\n",
-              counts.front(), counts.back(), spread, kFlatGuard,
+              counts[1], counts.back(), spread, kFlatGuard,
               spread > 0 && spread <= kFlatGuard ? "within" : "ABOVE");
   std::printf("Reported, no limit (wine figures): the hidden read %.2fx the C reference's wall "
               "time and %.2fx its peak working set. Instructions are not counted under wine.\n",
