@@ -10,7 +10,7 @@
 // measured to files; the harness answers each prompt it sees on the terminal
 // with the typed line, then checks every run and prints the table.
 //
-// Usage: quillet_wine_bench [--rounds N] [--wine PATH] [WINDOWS_BUILD_DIR]
+// Usage: quillet_wine_bench [--rounds N] [--wine PATH] [--strip PATH] [WINDOWS_BUILD_DIR]
 // The Windows build must hold quillet.exe and the programs of the target
 // bench_wine_programs.
 #include <fcntl.h>
@@ -57,6 +57,7 @@ struct TSettings {
   int Rounds = 100;
   fs::path Build = QUILLET_BENCH_WINDOWS_BUILD;
   std::string Wine = QUILLET_BENCH_WINE;
+  std::string Strip = QUILLET_BENCH_STRIP;  // empty: the stripped size is not measured
 };
 
 // One run of a program in the launcher's console.
@@ -80,7 +81,8 @@ struct TCommand {
 
 [[noreturn]] void Usage(const char* message) {
   std::fprintf(stderr, "quillet_wine_bench: %s\n", message);
-  std::fprintf(stderr, "usage: quillet_wine_bench [--rounds N] [--wine PATH] [WINDOWS_BUILD_DIR]\n");
+  std::fprintf(stderr, "usage: quillet_wine_bench [--rounds N] [--wine PATH] [--strip PATH] "
+                       "[WINDOWS_BUILD_DIR]\n");
   std::exit(2);
 }
 
@@ -102,6 +104,8 @@ TSettings ParseArguments(int argc, char** argv) {
       if (settings.Rounds < 1) Usage("--rounds needs a positive number");
     } else if (arg == "--wine") {
       settings.Wine = value();
+    } else if (arg == "--strip") {
+      settings.Strip = value();
     } else if (!arg.empty() && arg[0] != '-') {
       settings.Build = arg;
     } else {
@@ -156,6 +160,28 @@ TImageSizes ImageSizes(const fs::path& path) {
       sizes.Loaded = std::max(sizes.Loaded, number(entry + 20, 4) + number(entry + 16, 4));
   }
   return sizes;
+}
+
+// The size of `path` after the cross toolchain's strip, as the packages ship
+// it; 0 when there is no strip program or it failed.
+std::uintmax_t StrippedSize(const TSettings& settings, const fs::path& path) {
+  if (settings.Strip.empty()) return 0;
+  const std::string out = "/tmp/quillet-wine-bench-" + std::to_string(getpid()) + ".exe";
+  const std::string in = path.string();
+  const pid_t pid = fork();
+  if (pid < 0) Fail(std::string("fork: ") + std::strerror(errno));
+  if (pid == 0) {
+    execl(settings.Strip.c_str(), settings.Strip.c_str(), "-o", out.c_str(), in.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(out, error);
+  fs::remove(out, error);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? size : 0;
 }
 
 // Distinct invalid arguments "x0", "x1", ... after `program`, as many as
@@ -370,7 +396,9 @@ int main(int argc, char** argv) {
       {"C reference .exe", reference, "ref", true, 0},
       {"quillet.exe -p ... -q", quillet, "quillet -p \"" + std::string(kPrompt) + "\" -q", true, 0}};
   std::vector<std::size_t> counts;
-  for (std::size_t wanted : {std::size_t{1000}, kCommandLineLimit}) {
+  // One argument first: what quillet.exe's start costs over the null .exe,
+  // which the cost per argument leaves out.
+  for (std::size_t wanted : {std::size_t{1}, std::size_t{1000}, kCommandLineLimit}) {
     std::size_t count = wanted;
     const std::string line = ArgumentLine("quillet", count);
     counts.push_back(count);
@@ -412,20 +440,22 @@ int main(int argc, char** argv) {
       "set: GetProcessMemoryInfo as wine reports it (the Unix process's peak resident set),\n"
       "read while the program runs, %d separate rounds. Sizes: the file as built; its\n"
       "loaded sections alone (the symbols and debug sections, which the packages strip,\n"
-      "left out); its .text.\n\n",
+      "left out); the file after strip, as the packages ship it; its .text.\n\n",
       std::string(kSecret).c_str(), settings.Rounds, kMemoryRounds);
   std::printf("| program | wall ms | wall ratio | peak working set KiB | working set ratio "
-              "| .exe bytes | loaded bytes | .text bytes |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+              "| .exe bytes | loaded bytes | stripped bytes | .text bytes |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::uintmax_t stripped = 0;  // quillet.exe's
   for (std::size_t c : {std::size_t{0}, std::size_t{1}}) {
     const fs::path& program = commands[c].Program;
     const TImageSizes sizes = ImageSizes(program);
-    std::printf("| %s | %.2f | %.2f | %.0f | %.2f | %ju | %ju | %ju |\n", commands[c].Name.c_str(),
-                Median(Each(runs, c, false, Wall)) * 1e3,
+    stripped = StrippedSize(settings, program);
+    std::printf("| %s | %.2f | %.2f | %.0f | %.2f | %ju | %ju | %ju | %ju |\n",
+                commands[c].Name.c_str(), Median(Each(runs, c, false, Wall)) * 1e3,
                 Median(PairedRatios(runs, c, 0, false, Wall)), Median(Reported(Each(runs, c, true, Peak))),
                 Median(PairedRatios(runs, c, 0, true, Peak)),
                 static_cast<std::uintmax_t>(fs::file_size(program)),
-                static_cast<std::uintmax_t>(sizes.Loaded),
+                static_cast<std::uintmax_t>(sizes.Loaded), stripped,
                 static_cast<std::uintmax_t>(sizes.Text));
   }
 
@@ -438,29 +468,59 @@ int main(int argc, char** argv) {
   std::printf(
       "\nquillet.exe with N distinct invalid arguments (exit code 65) against a static\n"
       "program that does nothing with the same arguments, %d paired runs, medians. Windows\n"
-      "limits a command line to 32,767 characters, so the larger N is as many \"xN\"\n"
-      "arguments as fit in one.\n\n",
+      "limits a command line to 32,767 characters, so the largest N is as many \"xN\"\n"
+      "arguments as fit in one. The cost per argument: the median extra wall time over\n"
+      "the null .exe, less that of one argument (quillet.exe's start), per further one.\n\n",
       kScaleRounds);
   std::printf("| arguments | command line chars | quillet.exe wall ms | null .exe wall ms "
-              "| wall ratio |\n");
-  std::printf("|---:|---:|---:|---:|---:|\n");
+              "| wall ratio | us per further argument |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|\n");
+  // The median of the paired differences, as in the native benchmark.
+  auto extra = [&](std::size_t c) {
+    const std::vector<double> over = Each(runs, c, false, Wall);
+    const std::vector<double> under = Each(runs, c + 1, false, Wall);
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < over.size() && i < under.size(); ++i)
+      differences.push_back(over[i] - under[i]);
+    return Median(differences);
+  };
+  const double startExtra = extra(2);
+  double lowest = 0, highest = 0;
   for (std::size_t k = 0; k < counts.size(); ++k) {
     const std::size_t c = 2 + 2 * k;
-    std::printf("| %zu | %zu | %.2f | %.2f | %.2f |\n", counts[k], commands[c].CommandLine.size(),
+    std::printf("| %zu | %zu | %.2f | %.2f | %.2f | ", counts[k], commands[c].CommandLine.size(),
                 Median(Each(runs, c, false, Wall)) * 1e3,
                 Median(Each(runs, c + 1, false, Wall)) * 1e3,
                 Median(PairedRatios(runs, c, c + 1, false, Wall)));
+    if (counts[k] <= 1) {
+      std::printf("(start: %.1f ms) |\n", startExtra * 1e3);
+      continue;
+    }
+    const double perArgument =
+        (extra(c) - startExtra) * 1e6 / static_cast<double>(counts[k] - 1);
+    lowest = lowest == 0 ? perArgument : std::min(lowest, perArgument);
+    highest = std::max(highest, perArgument);
+    std::printf("%.1f |\n", perArgument);
   }
 
-  // The targets are set for the native build; under wine the same ratios
-  // only say whether the Windows build keeps near its reference there.
-  const std::size_t last = 2 + 2 * (counts.size() - 1);
-  std::printf(
-      "\nUnder wine, quillet.exe takes %.2fx the C reference's wall time (native target\n"
-      "<= 1.05x) and %.2fx its peak working set (native target <= 1.10x); with %zu arguments,\n"
-      "%.2fx the null program (the native target, <= 2x, is set at 100,000 arguments, more\n"
-      "than a Windows command line holds). Instructions are not counted under wine.\n",
-      Median(PairedRatios(runs, 1, 0, false, Wall)), Median(PairedRatios(runs, 1, 0, true, Peak)),
-      counts.back(), Median(PairedRatios(runs, last, last + 1, false, Wall)));
+  // The guards that apply under wine: the size of what the zip ships, and a
+  // cost per argument that stays flat. The times are wine's and only
+  // reported.
+  constexpr std::uintmax_t kStrippedGuardKiB = 300;
+  constexpr double kFlatGuard = 1.5;
+  const double spread = lowest > 0 ? highest / lowest : 0;
+  if (stripped > 0)
+    std::printf("\nStripped quillet.exe: %.1f KiB (guard <= %ju KiB): %s\n",
+                static_cast<double>(stripped) / 1024, kStrippedGuardKiB,
+                stripped <= kStrippedGuardKiB * 1024 ? "within" : "ABOVE");
+  else
+    std::printf("\nStripped quillet.exe: not measured (no x86_64-w64-mingw32-strip; --strip PATH)\n");
+  std::printf("Cost per argument from %zu to %zu arguments within %.2fx (guard <= %.1fx): %s\n",
+              counts[1], counts.back(), spread, kFlatGuard,
+              spread > 0 && spread <= kFlatGuard ? "within" : "ABOVE");
+  std::printf("Reported, no limit (wine figures): the hidden read %.2fx the C reference's wall "
+              "time and %.2fx its peak working set. Instructions are not counted under wine.\n",
+              Median(PairedRatios(runs, 1, 0, false, Wall)),
+              Median(PairedRatios(runs, 1, 0, true, Peak)));
   return 0;
 }

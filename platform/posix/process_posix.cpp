@@ -4,12 +4,8 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
-#include <exception>
 #include <string>
-#include <typeinfo>
 
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -54,74 +50,6 @@ std::string ExecutablePath(const char* argv0) {
     }
   }
   return given;
-}
-
-void WriteError(std::string_view text) {
-  (void)::write(STDERR_FILENO, text.data(), text.size());  // the run is ending anyway
-}
-
-// Writes the readable form of a type name as the runtime mangles it, for the
-// forms an exception type takes: a class in the global namespace ("9Failure"),
-// in std ("St9bad_alloc") or nested ("N4core7FailureE"). Any other form is
-// written as it is.
-void WriteTypeName(std::string_view name) {
-  std::string readable;
-  std::string_view rest = name;
-  const bool nested = !rest.empty() && rest.front() == 'N';
-  if (nested) rest.remove_prefix(1);
-  if (rest.substr(0, 2) == "St") {
-    readable = "std";
-    rest.remove_prefix(2);
-  }
-  bool named = false;
-  while (!rest.empty() && rest.front() >= '1' && rest.front() <= '9') {
-    std::size_t length = 0;
-    while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9' && length <= name.size()) {
-      length = length * 10 + static_cast<std::size_t>(rest.front() - '0');
-      rest.remove_prefix(1);
-    }
-    if (length > rest.size()) {
-      named = false;
-      break;
-    }
-    if (!readable.empty()) readable += "::";
-    readable.append(rest.substr(0, length));
-    rest.remove_prefix(length);
-    named = true;
-    if (!nested) break;
-  }
-  if (nested && rest == "E") rest = {};
-  WriteError(named && rest.empty() ? std::string_view(readable) : name);
-}
-
-// The end of a run by an exception nobody caught (memory exhausted, say):
-// the same text on standard error as the C++ runtime's own handler writes,
-// then abort(). The runtime's handler would bring its demangler and
-// formatted printing into the static image for this alone.
-void OnTerminate() {
-  static bool terminating = false;
-  if (terminating) {
-    WriteError("terminate called recursively\n");
-    std::abort();
-  }
-  terminating = true;
-  const std::type_info* type = abi::__cxa_current_exception_type();
-  if (type == nullptr) {
-    WriteError("terminate called without an active exception\n");
-    std::abort();
-  }
-  WriteError("terminate called after throwing an instance of '");
-  WriteTypeName(type->name());
-  WriteError("'\n");
-  try {
-    throw;
-  } catch (const std::exception& exception) {
-    WriteError("  what():  ");
-    WriteError(exception.what());
-    WriteError("\n");
-  } catch (...) {
-  }
-  std::abort();
 }
 
 }  // namespace
@@ -179,8 +107,3 @@ void LockMemory(void* data, std::size_t size) {
 
 }  // namespace plat
 
-// The runtime's terminate handler as it stands before any std::set_terminate:
-// defining it here keeps the runtime's verbose handler out of the link.
-namespace __cxxabiv1 {
-std::terminate_handler __terminate_handler = plat::OnTerminate;
-}  // namespace __cxxabiv1
