@@ -56,8 +56,9 @@ std::wstring WideArgumentText(std::string_view ansi);
 // Writes the prompt at once, in the characters the command line gave it.
 void WritePrompt(std::string_view prompt);
 
-// Ends the run with 217 when no person can see the console, so that a read
-// does not wait forever.
+// Ends the run with 217 when it is certain that nobody can type into the
+// console (it is hidden behind a terminal that never passes the typing on),
+// so that a read does not wait forever.
 void FailIfConsoleUnseen();
 
 }  // namespace plat::win
