@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace plat::win {
+#include "platform/console_rules.h"
 
-// The exit code of a process ended by Ctrl+C, Ctrl+Break or a closed console.
-inline constexpr UINT kInterruptExitCode = 0xC000013A;
+namespace plat::win {
 
 // Writes every byte, in as many WriteFile calls as the handle needs; false
 // with the error code when one fails or the handle takes nothing.
