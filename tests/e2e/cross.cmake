@@ -17,3 +17,5 @@ add_executable(pseudo_console_test pseudo_console_win.cpp)
 target_compile_definitions(pseudo_console_test PRIVATE _WIN32_WINNT=0x0A00 NTDDI_VERSION=0x0A000006)
 target_link_libraries(pseudo_console_test PRIVATE GTest::gtest)
 add_test(NAME pseudo_console COMMAND pseudo_console_test $<TARGET_FILE:quillet>)
+# A hang of the pseudo console ends the test instead of the run.
+set_tests_properties(pseudo_console PROPERTIES TIMEOUT 300)

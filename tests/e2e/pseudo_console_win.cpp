@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -79,6 +78,29 @@ void Finish(const PROCESS_INFORMATION& process, const Files& files, RunEnd& end)
   end.Stderr = ReadWholeFile(files.Path(L"err"));
 }
 
+// Reads what the pseudo console draws until it ends: unread, the drawing
+// would stop the console.
+DWORD WINAPI Drain(void* pipe) {
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(static_cast<HANDLE>(pipe), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+  }
+  return 0;
+}
+
+DWORD WINAPI Close(void* console) {
+  ClosePseudoConsole(static_cast<HPCON>(console));
+  return 0;
+}
+
+// Whether the thread ended within the bound; it is left behind when not, and
+// ends with the test process.
+bool Ended(HANDLE thread) {
+  const bool ended = thread != nullptr && WaitForSingleObject(thread, kRunBound) == WAIT_OBJECT_0;
+  if (thread != nullptr) (void)CloseHandle(thread);  // the thread runs on or has ended
+  return ended;
+}
+
 // A window station of its own with one desktop, as a service's sessions get:
 // not the interactive one, so without WSF_VISIBLE.
 std::wstring InvisibleDesktop() {
@@ -118,14 +140,8 @@ RunEnd RunInPseudoConsole(const std::wstring& commandLine, const std::wstring& d
   }
   (void)CloseHandle(inRead);  // the pseudo console holds its own
   (void)CloseHandle(outWrite);
-  // What the pseudo console draws must be read, or it stops drawing.
-  std::string screen;
-  std::thread drain([&] {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(outRead, buffer, sizeof buffer, &got, nullptr) && got > 0)
-      screen.append(buffer, got);
-  });
+  const HANDLE drain = CreateThread(nullptr, 0, Drain, outRead, 0, nullptr);
+  EXPECT_NE(drain, nullptr);
 
   SIZE_T size = 0;
   (void)InitializeProcThreadAttributeList(nullptr, 1, 0, &size);  // asks for the size
@@ -160,10 +176,14 @@ RunEnd RunInPseudoConsole(const std::wstring& commandLine, const std::wstring& d
     Finish(process, files, end);
   }
   DeleteProcThreadAttributeList(list);
-  ClosePseudoConsole(console);  // ends the drawing, so the drain ends
-  (void)CloseHandle(inWrite);
-  drain.join();
-  (void)CloseHandle(outRead);
+  (void)CloseHandle(inWrite);  // nothing more is typed
+  // Closing ends the drawing, so the drain ends; neither may hang the test.
+  EXPECT_TRUE(Ended(CreateThread(nullptr, 0, Close, console, 0, nullptr)))
+      << "ClosePseudoConsole never returned";
+  if (Ended(drain))
+    (void)CloseHandle(outRead);
+  else
+    ADD_FAILURE() << "the pseudo console never stopped drawing";
   return end;
 }
 
@@ -197,7 +217,7 @@ TEST(PseudoConsole, ADetachedProcessEndsWith217) {
   Finish(process, files, end);
   EXPECT_EQ(end.Exit, 217u);
   EXPECT_EQ(end.Stdout, "");
-  EXPECT_NE(end.Stderr.find("quillet: open console "), std::string::npos) << end.Stderr;
+  EXPECT_EQ(end.Stderr.rfind("quillet: open console output device: ", 0), 0u) << end.Stderr;
 }
 
 }  // namespace
