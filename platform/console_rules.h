@@ -23,6 +23,51 @@ constexpr std::uint32_t LineReadMode(std::uint32_t parent, bool hidden) {
   return hidden ? mode & ~kEchoInput : mode | kEchoInput;
 }
 
+// The exit code of a process ended by Ctrl+C, Ctrl+Break or a closed console.
+inline constexpr std::uint32_t kInterruptExitCode = 0xC000013A;
+
+// ERROR_OPERATION_ABORTED: the last error of a console read that Ctrl+C
+// ended.
+inline constexpr std::uint32_t kOperationAborted = 995;
+
+// What one console read (ReadConsoleW) brought.
+enum class ConsoleReadEnd { Characters, EndOfInput, Interrupt, Failure };
+
+// `returned` is what the call returned, `count` the characters it read and
+// `error` the last error, cleared before the call. Ctrl+C ends a read with
+// no characters and ERROR_OPERATION_ABORTED; with Ctrl+C disabled for the
+// process (no handler runs then) the call even returns TRUE. Either way it
+// is an interrupt, never an empty line.
+constexpr ConsoleReadEnd ClassifyConsoleRead(bool returned, std::uint32_t count,
+                                             std::uint32_t error) {
+  if (count == 0 && error == kOperationAborted) return ConsoleReadEnd::Interrupt;
+  if (!returned) return ConsoleReadEnd::Failure;
+  return count == 0 ? ConsoleReadEnd::EndOfInput : ConsoleReadEnd::Characters;
+}
+
+// After a hidden line, input still on its way (the rest of a paste, which a
+// pseudo console or a remote session passes on in pieces) is discarded too:
+// until none has come for kLateInputQuiet milliseconds, and for no longer
+// than kLateInputLimit milliseconds in all when it keeps coming.
+inline constexpr unsigned kLateInputQuiet = 500;
+inline constexpr unsigned kLateInputLimit = 2000;
+
+// Discards what waits, then what arrives until the input is quiet or the
+// limit is reached. `waitForInput(ms)` tells whether input came within `ms`
+// milliseconds, `discard()` drops what waits, `elapsed()` gives the
+// milliseconds since the start.
+template <typename WaitForInput, typename Discard, typename Elapsed>
+void DiscardUntilQuiet(WaitForInput waitForInput, Discard discard, Elapsed elapsed) {
+  discard();
+  for (;;) {
+    const auto spent = elapsed();
+    if (spent >= kLateInputLimit) return;
+    const unsigned left = static_cast<unsigned>(kLateInputLimit - spent);
+    if (!waitForInput(left < kLateInputQuiet ? left : kLateInputQuiet)) return;
+    discard();
+  }
+}
+
 // How a conversion of UTF-16 text into a code page can tell that a character
 // had no equivalent there.
 enum class CodePageCheck {

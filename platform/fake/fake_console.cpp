@@ -136,7 +136,20 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   StreamOperation("read from console input device");
   machine.ModeAtRead = machine.InputMode;
   auto& chunks = machine.ConsoleInput;
-  if (machine.NextChunk >= chunks.size() || size == 0) return 0;
+  if (size == 0) return 0;
+  if (machine.NextChunk >= chunks.size()) {
+    switch (ClassifyConsoleRead(machine.EndReadReturns, 0, machine.EndReadError)) {
+      case ConsoleReadEnd::Interrupt:
+        // As on Windows: the mode back, nothing more written.
+        Note("interrupted");
+        RestoreMode();
+        ExitProcess(static_cast<int>(kInterruptExitCode));
+      case ConsoleReadEnd::Failure:
+        FailStream("read from console input device", machine.FailReason);
+      default:
+        return 0;
+    }
+  }
   std::string& chunk = chunks[machine.NextChunk];
   if (machine.NextChunk == machine.UnrepresentableChunk) {
     WipeMemory(chunk.data(), chunk.size());
@@ -157,13 +170,32 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
 
 // After a hidden read what was typed after the line is discarded, while
 // the typing is still hidden.
+// Late input arrives as the Windows layer waits for it, on a clock of the
+// fake's own.
 void EndLineRead() {
   if (machine.EchoOff) {
     Note("discard typed input");
-    for (std::size_t k = machine.NextChunk; k < machine.ConsoleInput.size(); ++k)
-      WipeMemory(machine.ConsoleInput[k].data(), machine.ConsoleInput[k].size());
-    machine.NextChunk = machine.ConsoleInput.size();
-    machine.ConsumedOfFront = 0;
+    const auto& late = machine.LateInput;
+    unsigned now = 0;
+    std::size_t arrived = 0;
+    DiscardUntilQuiet(
+        [&](unsigned milliseconds) {
+          if (arrived == late.size() || late[arrived].AfterMs > now + milliseconds) {
+            now += milliseconds;
+            return false;
+          }
+          now = std::max(now, late[arrived].AfterMs);
+          while (arrived < late.size() && late[arrived].AfterMs <= now) ++arrived;
+          return true;
+        },
+        [&] {
+          for (std::size_t k = machine.NextChunk; k < machine.ConsoleInput.size(); ++k)
+            WipeMemory(machine.ConsoleInput[k].data(), machine.ConsoleInput[k].size());
+          machine.NextChunk = machine.ConsoleInput.size();
+          machine.ConsumedOfFront = 0;
+          machine.LateInputDiscarded = arrived;
+        },
+        [&] { return now; });
   }
   RestoreMode();
 }

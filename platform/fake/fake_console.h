@@ -41,6 +41,22 @@ struct State {
   // the chunks are used up, reads return 0 (end of input). A chunk is wiped
   // once it has been read whole.
   std::vector<std::string> ConsoleInput;
+  // How the console read that finds the chunks used up ends, as ReadConsoleW
+  // reports it: what the call returns and the last error it leaves (0: none).
+  // By default that is the end of the input; returning either value with
+  // kOperationAborted is how the console host ends a read on Ctrl+C.
+  bool EndReadReturns = true;
+  std::uint32_t EndReadError = 0;
+  // Input that arrives only after the line was read, while a hidden read's
+  // end discards what follows the line: each with its arrival, in
+  // milliseconds after the read. LateInputDiscarded counts those discarded;
+  // the rest is left for the next program.
+  struct Arrival {
+    unsigned AfterMs;
+    std::string Text;
+  };
+  std::vector<Arrival> LateInput;
+  std::size_t LateInputDiscarded = 0;
 
   // Keys: a key waiting on standard input (set before the run, it was typed
   // ahead: KeyPollStart discards it, so it never ends a wait), and the pause,
@@ -55,7 +71,8 @@ struct State {
   // The console operations, in order, for tests of their order:
   //   "open console out", "open console in",
   //   "hide typing" / "show typing" (the mode of a hidden / visible read set),
-  //   "prompt" (written and flushed), "read", "discard typed input",
+  //   "prompt" (written and flushed), "read", "interrupted",
+  //   "discard typed input",
   //   "restore mode", "mark hidden line end" (written and flushed),
   //   "beep", "pause", "poll start", "poll", "poll stop".
   std::vector<std::string> Events;

@@ -39,8 +39,16 @@ bool consoleInIsConsole = false;
 constexpr DWORD kWideChars = 16384;
 constexpr std::size_t kBytesSize = kWideChars * 4;
 
-wchar_t wideText[kWideChars];
-char byteText[kBytesSize];
+// The conversion's buffers: the characters as read, their bytes in the
+// line's code page, and those bytes converted back for the round-trip check.
+// Allocated when the console input is opened, so that they take no room in
+// the program file; they are never freed, only wiped.
+struct ReadBuffers {
+  wchar_t Wide[kWideChars];
+  char Bytes[kBytesSize];
+  wchar_t Back[kWideChars];
+};
+ReadBuffers* buffers = nullptr;
 // The converted bytes that the caller has not taken yet.
 std::size_t carryBegin = 0;
 std::size_t carryEnd = 0;
@@ -54,18 +62,18 @@ constexpr DWORD kInterruptGrace = 2000;
 // Whether the main thread is inside ReadConsoleW.
 std::atomic<bool> reading{false};
 
-// After a hidden read, how long input still on its way (a pseudo console
-// passes it on a moment later) is waited for before it is discarded again.
-constexpr DWORD kLateInputWait = 50;
-
 [[noreturn]] void FailRead(DWORD error) {
   FailStream("read from console input device", win::SystemMessage(error));
 }
 
+void WipeBuffers() {
+  if (buffers != nullptr) WipeMemory(buffers, sizeof *buffers);
+}
+
 [[noreturn]] void EndInterrupted() {
-  WipeMemory(wideText, sizeof wideText);
+  WipeBuffers();
   win::RestoreTypingForExit();
-  ::ExitProcess(win::kInterruptExitCode);
+  ::ExitProcess(kInterruptExitCode);
 }
 
 // Ctrl+C ends the pending read with no characters while the control handler
@@ -74,7 +82,7 @@ constexpr DWORD kLateInputWait = 50;
 // with Enter holds typed text, which goes nowhere.
 void StopIfInterrupted(bool cutShort) {
   if (!win::Interrupted(cutShort ? kInterruptGrace : 0)) return;
-  WipeMemory(wideText, sizeof wideText);
+  WipeBuffers();
   for (;;) Sleep(INFINITE);
 }
 
@@ -101,61 +109,77 @@ UINT LineCodePage() {
   return codePage != 0 ? codePage : GetACP();
 }
 
-// Converts `units` characters of wideText into byteText. A character that
-// the code page lacks ends the run: a changed secret must never reach the
-// script.
+// Why a line with half of a surrogate pair is refused.
+constexpr const char* kBrokenCharacter =
+    "it holds a broken character (half of a UTF-16 surrogate pair), which no code page carries";
+
+// Converts `units` characters of the wide buffer into the byte buffer. A
+// line that the code page cannot carry exactly ends the run: a changed
+// secret must never reach the script.
 std::size_t Convert(DWORD units) {
   const UINT codePage = LineCodePage();
   const CodePageCheck check = CheckFor(codePage);
-  const DWORD flags = check == CodePageCheck::DefaultCharacter ? WC_NO_BEST_FIT_CHARS : 0;
+  // UTF-8 and GB 18030 take this flag alone: with it a lone surrogate fails
+  // the conversion instead of becoming U+FFFD.
+  DWORD flags = 0;
+  if (check == CodePageCheck::DefaultCharacter) flags = WC_NO_BEST_FIT_CHARS;
+  if (check == CodePageCheck::None) flags = WC_ERR_INVALID_CHARS;
   BOOL usedDefault = FALSE;
   const int length = WideCharToMultiByte(
-      codePage, flags, wideText, static_cast<int>(units), byteText, static_cast<int>(kBytesSize),
-      nullptr, check == CodePageCheck::DefaultCharacter ? &usedDefault : nullptr);
+      codePage, flags, buffers->Wide, static_cast<int>(units), buffers->Bytes,
+      static_cast<int>(kBytesSize), nullptr,
+      check == CodePageCheck::DefaultCharacter ? &usedDefault : nullptr);
   const DWORD error = length > 0 ? 0 : GetLastError();
   bool lossless = length > 0 && usedDefault == FALSE;
   if (lossless && check == CodePageCheck::RoundTrip) {
-    static wchar_t back[kWideChars];
-    const int backLength = MultiByteToWideChar(codePage, 0, byteText, length, back, kWideChars);
+    const int backLength =
+        MultiByteToWideChar(codePage, 0, buffers->Bytes, length, buffers->Back, kWideChars);
     lossless = backLength == static_cast<int>(units) &&
-               std::memcmp(back, wideText, units * sizeof(wchar_t)) == 0;
-    WipeMemory(back, sizeof back);
+               std::memcmp(buffers->Back, buffers->Wide, units * sizeof(wchar_t)) == 0;
+    WipeMemory(buffers->Back, sizeof buffers->Back);
   }
-  WipeMemory(wideText, sizeof wideText);
+  WipeMemory(buffers->Wide, sizeof buffers->Wide);
+  if (error == ERROR_NO_UNICODE_TRANSLATION) {
+    WipeMemory(buffers->Bytes, sizeof buffers->Bytes);
+    FailStream(UnrepresentableWhat(codePage), kBrokenCharacter);
+  }
   if (length <= 0) FailRead(error);
   if (!lossless) {
-    WipeMemory(byteText, sizeof byteText);
+    WipeMemory(buffers->Bytes, sizeof buffers->Bytes);
     FailStream(UnrepresentableWhat(codePage), UnrepresentableReason());
   }
   return static_cast<std::size_t>(length);
 }
 
-// Reads characters from the console into byteText; false at the end of the
-// input.
+// Reads characters from the console into the byte buffer; false at the end
+// of the input.
 bool Refill() {
+  wchar_t* const wide = buffers->Wide;
   DWORD units = 0;
   while (units == 0) {
     if (heldHalf != 0) {
-      wideText[0] = heldHalf;
+      wide[0] = heldHalf;
       heldHalf = 0;
       units = 1;
     }
     DWORD read = 0;
     reading = true;
-    const BOOL ok = ReadConsoleW(consoleIn, wideText + units, kWideChars - units, &read, nullptr);
-    const DWORD error = ok ? 0 : GetLastError();
+    // Cleared first: a read that succeeds may leave the last error alone,
+    // and an old ERROR_OPERATION_ABORTED must not pass for an interrupt.
+    SetLastError(ERROR_SUCCESS);
+    const BOOL ok = ReadConsoleW(consoleIn, wide + units, kWideChars - units, &read, nullptr);
+    const DWORD error = GetLastError();
     reading = false;
-    // The console host ends a read with this when Ctrl+C was pressed, also
-    // when the program runs with Ctrl+C disabled and no handler is called.
-    if (!ok && error == ERROR_OPERATION_ABORTED && read == 0) EndInterrupted();
-    StopIfInterrupted(!ok || read == 0);
-    if (!ok) {
-      WipeMemory(wideText, sizeof wideText);
+    const ConsoleReadEnd end = ClassifyConsoleRead(ok != FALSE, read, error);
+    if (end == ConsoleReadEnd::Interrupt) EndInterrupted();
+    StopIfInterrupted(end != ConsoleReadEnd::Characters);
+    if (end == ConsoleReadEnd::Failure) {
+      WipeBuffers();
       FailRead(error);
     }
-    if (read == 0) break;
+    if (end == ConsoleReadEnd::EndOfInput) break;
     units += read;
-    if (IS_HIGH_SURROGATE(wideText[units - 1])) heldHalf = wideText[--units];
+    if (IS_HIGH_SURROGATE(wide[units - 1])) heldHalf = wide[--units];
   }
   if (units == 0) return false;
   carryBegin = 0;
@@ -207,12 +231,17 @@ void RestoreMode() {
   ReleaseSRWLockExclusive(&modeLock);
 }
 
-// Discards what waits in the console input: after a hidden read, a pasted
-// second line would otherwise reach the next program or run as a command.
+// Discards what waits in the console input and what is still on its way:
+// after a hidden read, a pasted second line would otherwise reach the next
+// program or run as a command.
 void DiscardInput() {
-  (void)FlushConsoleInputBuffer(consoleIn);  // nothing to be done should it fail
-  if (WaitForSingleObject(consoleIn, kLateInputWait) == WAIT_OBJECT_0)
-    (void)FlushConsoleInputBuffer(consoleIn);
+  const ULONGLONG start = GetTickCount64();
+  DiscardUntilQuiet(
+      [](unsigned milliseconds) {
+        return WaitForSingleObject(consoleIn, milliseconds) == WAIT_OBJECT_0;
+      },
+      [] { (void)FlushConsoleInputBuffer(consoleIn); },  // nothing to be done should it fail
+      [start] { return GetTickCount64() - start; });
 }
 
 }  // namespace
@@ -233,8 +262,7 @@ void win::EndPendingRead() {
 }
 
 void win::WipeLineRead() {
-  WipeMemory(wideText, sizeof wideText);
-  WipeMemory(byteText, sizeof byteText);
+  WipeBuffers();
   heldHalf = 0;
 }
 
@@ -255,6 +283,11 @@ void OpenConsoleIn() {
   DWORD mode = 0;
   consoleInIsConsole = GetConsoleMode(consoleIn, &mode) != 0;
   win::FailIfConsoleUnseen();
+  if (!consoleInIsConsole) return;
+  buffers = static_cast<ReadBuffers*>(
+      VirtualAlloc(nullptr, sizeof(ReadBuffers), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (buffers == nullptr)
+    FailStream("open console input device", win::SystemMessage(GetLastError()));
 }
 
 // A visible read whose mode cannot be set still reads; a hidden one does
@@ -279,8 +312,8 @@ std::size_t ConsoleInRead(char* buffer, std::size_t size) {
   if (!consoleInIsConsole) return ReadBytes(buffer, size);
   if (carryBegin == carryEnd && !Refill()) return 0;
   const std::size_t count = size < carryEnd - carryBegin ? size : carryEnd - carryBegin;
-  std::memcpy(buffer, byteText + carryBegin, count);
-  WipeMemory(byteText + carryBegin, count);
+  std::memcpy(buffer, buffers->Bytes + carryBegin, count);
+  WipeMemory(buffers->Bytes + carryBegin, count);
   carryBegin += count;
   return count;
 }

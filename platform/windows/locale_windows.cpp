@@ -34,9 +34,19 @@ std::string ShortMonthName(int month) {
 std::string TimeSeparator() { return SystemLocaleText(LOCALE_STIME); }
 
 bool TextEqualNoCase(std::string_view a, std::string_view b) {
+  // The option keywords are ASCII, and texts of ASCII alone are compared
+  // with ASCII letter case: the locale's casing would not match them in
+  // every locale (in Turkish and Azerbaijani the lower-case I is the dotless
+  // one, so "-i" would not be the option I). Texts with other bytes follow
+  // the user's locale.
+  const auto isAscii = [](std::string_view text) {
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) > 0x7F) return false;
+    return true;
+  };
   constexpr std::size_t kMax = 0x7FFFFFFF;
-  if (a.size() > kMax || b.size() > kMax) return AsciiEqualNoCase(a, b);
-  if (a.empty() && b.empty()) return true;
+  if ((isAscii(a) && isAscii(b)) || a.size() > kMax || b.size() > kMax)
+    return AsciiEqualNoCase(a, b);
   // An empty view may have no data pointer, which the call refuses.
   const char* first = a.empty() ? "" : a.data();
   const char* second = b.empty() ? "" : b.data();

@@ -47,9 +47,9 @@ std::string ModulePath() {
 // hidden console mode back and ends the process itself, with the code Windows
 // gives an interrupted program: a read cut short must not go on to report an
 // empty line as success, and wine's own default handling would end the
-// process with 0. A log-off or shut-down only puts the mode back and leaves
-// the decision to the next handler: a program run by a service must not end
-// whenever some user logs off.
+// process with 0. Log-off and shut-down events never reach it: the program
+// loads user32 (the beep), and the system then treats it as a windowed
+// program, whose console handlers do not get those events.
 BOOL WINAPI ControlHandler(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -59,11 +59,7 @@ BOOL WINAPI ControlHandler(DWORD event) {
       if (interruptEvent != nullptr) (void)SetEvent(interruptEvent);  // best effort: we exit next
       win::EndPendingRead();
       win::RestoreTypingForExit();
-      ::ExitProcess(win::kInterruptExitCode);
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      win::RestoreTypingForExit();
-      return FALSE;
+      ::ExitProcess(kInterruptExitCode);
     default:
       return FALSE;
   }

@@ -1,21 +1,12 @@
-// Whether anybody can see the console: a read from a console that no person
-// can see waits forever.
+// Whether the console is certain to get no typing, so that a read would wait
+// forever. A console on a window station nobody sees is no such case: the
+// OpenSSH server and remote terminals run their sessions there, and the
+// person types through the pseudo console they made.
 #include "platform/console.h"
 #include "platform/windows/windows_internal.h"
 
 namespace plat {
 namespace {
-
-// A service, or a task run whether or not a user is logged on, lives in a
-// window station without a desktop anybody sees.
-bool WindowStationUnseen() {
-  USEROBJECTFLAGS flags{};
-  DWORD needed = 0;
-  const HWINSTA station = GetProcessWindowStation();
-  return station != nullptr &&
-         GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed) &&
-         (flags.dwFlags & WSF_VISIBLE) == 0;
-}
 
 bool StartsWith(std::wstring_view text, std::wstring_view start) {
   return text.substr(0, start.size()) == start;
@@ -47,10 +38,6 @@ bool HiddenBehindMintty() {
 }  // namespace
 
 void win::FailIfConsoleUnseen() {
-  if (WindowStationUnseen())
-    FailStream("read from console input device",
-               "no person can see this console (it runs without a desktop, as a service or a "
-               "task does), so nothing would ever be typed");
   if (HiddenBehindMintty())
     FailStream("read from console input device",
                "the console is hidden behind a mintty terminal without a pseudo console; turn on "

@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace plat::win {
+#include "platform/console_rules.h"
 
-// The exit code of a process ended by Ctrl+C, Ctrl+Break or a closed console.
-inline constexpr UINT kInterruptExitCode = 0xC000013A;
+namespace plat::win {
 
 // Writes every byte, in as many WriteFile calls as the handle needs; false
 // with the error code when one fails or the handle takes nothing.
@@ -56,8 +55,9 @@ std::wstring WideArgumentText(std::string_view ansi);
 // Writes the prompt at once, in the characters the command line gave it.
 void WritePrompt(std::string_view prompt);
 
-// Ends the run with 217 when no person can see the console, so that a read
-// does not wait forever.
+// Ends the run with 217 when it is certain that nobody can type into the
+// console (it is hidden behind a terminal that never passes the typing on),
+// so that a read does not wait forever.
 void FailIfConsoleUnseen();
 
 }  // namespace plat::win

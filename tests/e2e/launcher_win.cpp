@@ -18,6 +18,10 @@
 //                  codepage= (optional) the console's input and output code
 //                            page during the run
 //                  group=new (optional) a new process group: Ctrl+C disabled
+//                  keys-utf16=  (optional) UTF-16 units in hex, separated by
+//                            spaces, put into the console's input as key
+//                            presses before the run: typing that a terminal
+//                            cannot send, such as a lone surrogate
 //                  cmdline=  last: the rest of the file is the exact command
 //                            line the program gets, in the ANSI code page
 //                  cmdline-utf8=  last, in place of cmdline=: the command
@@ -100,6 +104,7 @@ struct RunPlan {
   DWORD InputModeOr = 0;
   UINT CodePage = 0;
   bool NewGroup = false;
+  std::wstring Keys;
   std::string CommandLine;
   bool Utf8CommandLine = false;
 };
@@ -131,6 +136,18 @@ bool ParseRun(const std::string& text, RunPlan& plan) {
       plan.CodePage = static_cast<UINT>(std::strtoul(line.c_str() + 9, nullptr, 10));
     else if (line == "group=new")
       plan.NewGroup = true;
+    else if (line.rfind("keys-utf16=", 0) == 0)
+      for (const char* at = line.c_str() + 11; *at != '\0';) {
+        if (*at == ' ') {
+          ++at;
+          continue;
+        }
+        char* end = nullptr;
+        const unsigned long unit = std::strtoul(at, &end, 16);
+        if (end == at) return false;
+        plan.Keys += static_cast<wchar_t>(unit);
+        at = end;
+      }
     else
       return false;
     if (end == std::string::npos) break;
@@ -156,6 +173,28 @@ bool AddInputMode(DWORD bits) {
   const bool ok = input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode) &&
                   SetConsoleMode(input, mode | bits);
   if (input != INVALID_HANDLE_VALUE) (void)CloseHandle(input);  // the mode stays with the console
+  return ok;
+}
+
+// Puts each unit into the console's input as a key press and its release.
+bool PutKeys(const std::wstring& units) {
+  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  for (const wchar_t unit : units) {
+    INPUT_RECORD keys[2] = {};
+    for (INPUT_RECORD& key : keys) {
+      key.EventType = KEY_EVENT;
+      key.Event.KeyEvent.wRepeatCount = 1;
+      key.Event.KeyEvent.wVirtualKeyCode = unit == L'\r' ? VK_RETURN : 0;
+      key.Event.KeyEvent.uChar.UnicodeChar = unit;
+    }
+    keys[0].Event.KeyEvent.bKeyDown = TRUE;
+    DWORD written = 0;
+    ok = ok && WriteConsoleInputW(input, keys, 2, &written) && written == 2;
+  }
+  (void)CloseHandle(input);  // the keys stay in the console
   return ok;
 }
 
@@ -189,6 +228,7 @@ bool Run(const std::string& base) {
   if (plan.CodePage != 0 && (!SetConsoleCP(plan.CodePage) || !SetConsoleOutputCP(plan.CodePage)))
     return false;
   if (plan.InputModeOr != 0 && !AddInputMode(plan.InputModeOr)) return false;
+  if (!plan.Keys.empty() && !PutKeys(plan.Keys)) return false;
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

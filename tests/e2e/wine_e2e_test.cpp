@@ -77,6 +77,7 @@ struct WineRun {
   unsigned CodePage = 0;     // the console's code pages for the run (0: as they are)
   bool NewGroup = false;     // started with Ctrl+C disabled
   bool Utf8 = false;         // CommandLine is UTF-8, passed on as UTF-16
+  std::string KeysUtf16{};   // UTF-16 units in hex put into the console's input
 };
 
 // What the launcher found once the run had ended.
@@ -122,6 +123,7 @@ class WineConsole : public testing::Test {
       if (runs[k].InputModeOr != 0) plan << "inputmode-or=" << std::hex << runs[k].InputModeOr << std::dec << "\n";
       if (runs[k].CodePage != 0) plan << "codepage=" << runs[k].CodePage << "\n";
       if (runs[k].NewGroup) plan << "group=new\n";
+      if (!runs[k].KeysUtf16.empty()) plan << "keys-utf16=" << runs[k].KeysUtf16 << "\n";
       plan << (runs[k].Utf8 ? "cmdline-utf8=" : "cmdline=") << runs[k].CommandLine;
     }
     pty::Options options;
@@ -347,6 +349,56 @@ TEST_F(WineConsole, WhatFollowsAHiddenLineIsDiscarded) {
   EXPECT_EQ(Result(1).Stdout, "s3cret\r\n");
   EXPECT_EQ(Result(2).Stdout, "Ada\r\n");
   EXPECT_FALSE(Contains(Terminal(), "leftover")) << Terminal();
+}
+
+// A second line pasted a moment after the Enter, as a pseudo console or a
+// remote session may pass the rest of a paste on, reaches neither the next
+// reader nor the screen. The delays are the typing's; what is checked is
+// what the next program read.
+class WineLateLine : public WineConsole, public testing::WithParamInterface<int> {};
+
+TEST_P(WineLateLine, ASecondLinePastedAfterTheEnterNeverReachesTheNextReader) {
+  Start({{quillet_, R"(quillet.exe -p "Enter the password: " -q)"},
+         {quillet_, R"(quillet.exe -p "Name: ")"}});
+  WaitForPrompt("Enter the password:");
+  Type("s3cret\r");
+  pty::Collect(*session_, std::chrono::milliseconds(GetParam()));
+  Type("leftover\r");
+  WaitForPrompt("Name:");
+  Type("Ada\r");
+  Finish();
+
+  EXPECT_EQ(Result(1).Stdout, "s3cret\r\n");
+  EXPECT_EQ(Result(2).Stdout, "Ada\r\n");
+  EXPECT_FALSE(Contains(Terminal(), "leftover")) << Terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(DelaysInMilliseconds, WineLateLine, testing::Values(0, 120, 400));
+
+// Half of a surrogate pair, which no terminal sends but a program may put
+// into the console's input, cannot be carried exactly in any code page: in
+// UTF-8 too the line is refused rather than handed over with U+FFFD in its
+// place. A whole pair arrives as its UTF-8 bytes.
+TEST_F(WineConsole, ALoneSurrogateIsRefusedInAUtf8ConsoleAWholePairArrives) {
+  WineRun lone{quillet_, R"(quillet.exe -p "Password: " -q)"};
+  lone.CodePage = 65001;
+  lone.KeysUtf16 = "61 D800 62 0D";
+  WineRun pair = lone;
+  pair.KeysUtf16 = "61 D83D DE00 62 0D";
+  Start({lone, pair});
+  Finish();
+
+  const RunEnd refused = Result(1);
+  EXPECT_EQ(refused.Exit, 217u);
+  EXPECT_EQ(refused.Stdout, "");
+  EXPECT_TRUE(Contains(refused.Stderr, "quillet: write the line in code page 65001: it holds a "
+                                       "broken character"))
+      << refused.Stderr;
+  EXPECT_TRUE(refused.Echo);
+
+  const RunEnd carried = Result(2);
+  EXPECT_EQ(carried.Exit, 0u) << carried.Stderr;
+  EXPECT_EQ(carried.Stdout, "a\xF0\x9F\x98\x80" "b\r\n");
 }
 
 // Started through CreateProcessW: a fullwidth quotation mark (U+FF02), which
