@@ -21,35 +21,28 @@ struct TFormMatch {
 
 bool AttachedValuesAccepted() { return ParamSyntaxMode == 2 || ParamSyntaxMode == 3; }
 
-// One written form of a keyword, and the form followed by each separator
-// of an attached value.
-struct TForm {
-  std::string Plain;
-  std::string Colon;
-  std::string Equals;
-};
-
-// The forms of a keyword in the order they are tried, made once per lookup.
-std::vector<TForm> FormsOf(std::string_view keyword) {
-  std::vector<TForm> forms;
-  for (std::string_view prefix : KeywordPrefixesOf(keyword, ParamSyntaxMode, DoubleDashRequired)) {
-    std::string plain = std::string(prefix).append(keyword);
-    forms.push_back({plain, plain + ':', plain + '='});
-  }
+// The written forms of a keyword in the order they are tried, made once per
+// lookup.
+std::vector<std::string> FormsOf(std::string_view keyword) {
+  std::vector<std::string> forms;
+  for (std::string_view prefix : KeywordPrefixesOf(keyword, ParamSyntaxMode, DoubleDashRequired))
+    forms.push_back(std::string(prefix).append(keyword));
   return forms;
 }
 
 // The forms are tried in order, each compared by the platform's comparison
 // of whole texts; an attached value is looked for only after the form itself
 // failed, and the first match of either kind decides.
-TFormMatch MatchForms(const std::vector<TForm>& forms, std::string_view argument,
+TFormMatch MatchForms(const std::vector<std::string>& forms, std::string_view argument,
                       bool attachedAccepted) {
-  for (const TForm& form : forms) {
-    if (plat::TextEqualNoCase(argument, form.Plain)) return {true, false, argument, {}};
-    if (!attachedAccepted) continue;
-    const std::size_t n = form.Plain.size();
-    const std::string_view head = argument.substr(0, n + 1);
-    if (plat::TextEqualNoCase(head, form.Colon) || plat::TextEqualNoCase(head, form.Equals)) {
+  for (const std::string& form : forms) {
+    if (plat::TextEqualNoCase(argument, form)) return {true, false, argument, {}};
+    // An attached value: the form, then ':' or '=' at the byte after it
+    // (neither byte can be part of a wider character in any code page).
+    const std::size_t n = form.size();
+    if (!attachedAccepted || argument.size() <= n) continue;
+    if (argument[n] != ':' && argument[n] != '=') continue;
+    if (plat::TextEqualNoCase(argument.substr(0, n), form)) {
       const std::string_view value =
           n + 1 < argument.size() ? argument.substr(n + 1, kMaxAttachedValue) : std::string_view{};
       return {true, true, argument.substr(0, n), value};
@@ -142,7 +135,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   const std::int32_t start = startIndex < 0 ? 0 : startIndex;
   if (stop < start) return;
 
-  std::vector<std::vector<TForm>> keywordForms;
+  std::vector<std::vector<std::string>> keywordForms;
   for (std::string_view keyword : SplitWords(keywords, kWordDelimiters))
     keywordForms.push_back(FormsOf(keyword));
   const bool attachedAccepted = AttachedValuesAccepted();
@@ -155,7 +148,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
     const std::string_view text = entry.Text;
     // The keywords in order, each also on an argument that an earlier one
     // matched; only an accepted attached value ends the argument at once.
-    for (const std::vector<TForm>& forms : keywordForms) {
+    for (const std::vector<std::string>& forms : keywordForms) {
       const TFormMatch match = MatchForms(forms, text, attachedAccepted);
       if (!match.Matched) continue;
       entry.Status = kStatusOption;
