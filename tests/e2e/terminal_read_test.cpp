@@ -3,6 +3,7 @@
 // edited with the terminal's own keys, and watched by other processes while
 // it holds a secret.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -156,6 +157,7 @@ TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
   ASSERT_EQ(::kill(reader, SIGSTOP), 0);
   ASSERT_TRUE(WaitUntilStopped(reader)) << "typed while it cannot read";
   pty::Type(session, "rest-of-secret\r");
+  ASSERT_TRUE(pty::WaitForQueuedInput(session, 15)) << "the bytes are in the terminal's input";
   ASSERT_EQ(::kill(reader, SIGTERM), 0);
   ASSERT_EQ(::kill(reader, SIGCONT), 0);
   ASSERT_TRUE(WaitForModes(session, LineMode));
@@ -214,6 +216,7 @@ struct EditCase {
   std::string Then;
   std::string Line;  // standard output
   std::string Echo;  // what a visible read shows after its prompt
+  std::string HiddenLine = "";  // standard output of a hidden read, when not Line
 };
 
 const EditCase kEdits[] = {
@@ -228,11 +231,14 @@ const EditCase kEdits[] = {
      "one two\b \b\b \b\b \bthree\r\n"},
     {"word erase takes the blanks, then the word, and stops at punctuation", "foo-bar  \x17\r", "",
      "foo-\n", "foo-bar  \b \b\b \b\b \b\b \b\b \b\r\n"},
-    {"Ctrl+R shows the line again on a line of its own", "ab\x12" "c\r", "", "abc\n",
-     "ab^R\r\nabc\r\n"},
+    {"Ctrl+R shows the line again on a line of its own; unseen, it is a byte of the line",
+     "ab\x12" "c\r", "", "abc\n", "ab^R\r\nabc\r\n", "ab\x12" "c\n"},
     {"Ctrl+V makes DEL a byte of the line", "ab\x16\x7f\r", "", "ab\x7f\n", "ab^\b^?\r\n"},
     {"Ctrl+V Ctrl+Z gives byte 26, which ends the line", "ab\x16", "\x1a", "ab\n",
      "ab^\b^Z\r\n"},
+    {"Ctrl+V Ctrl+S gives byte 19 instead of stopping the output", "ab\x16", "\x13" "c\r",
+     "ab\x13" "c\n", "ab^\b^Sc\r\n"},
+    {"Ctrl+V Ctrl+Q gives byte 17", "ab\x16", "\x11" "c\r", "ab\x11" "c\n", "ab^\b^Qc\r\n"},
     {"Ctrl+D at the start ends the input: an empty line", "\x04", "", "\n", ""},
     {"Ctrl+D after text hands it over: erase no longer reaches it", "abc\x04\x7f" "def\r", "",
      "abcdef\n", "abcdef\r\n"},
@@ -265,14 +271,14 @@ TEST_P(EditTest, EditsAsTheTerminalWould) {
   pty::Type(session, c.Typed);
   if (!c.Then.empty()) {
     ASSERT_TRUE(WaitForModes(session, [](const termios& m) {
-      return m.c_cc[VSUSP] == _POSIX_VDISABLE;
-    })) << "the signal keys are off while a literal byte is awaited";
+      return m.c_cc[VSUSP] == _POSIX_VDISABLE && (m.c_iflag & IXON) == 0;
+    })) << "the signal keys and the flow keys are off while a literal byte is awaited";
     pty::Type(session, c.Then);
   }
   Result r = Finish(session);
 
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
-  EXPECT_EQ(r.Stdout, c.Line);
+  EXPECT_EQ(r.Stdout, hidden && !c.HiddenLine.empty() ? c.HiddenLine : c.Line);
   EXPECT_EQ(r.Terminal, "Line: " + (hidden ? "\r\n" : c.Echo));
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
@@ -312,9 +318,7 @@ TEST(TerminalLeftRaw, TheReadStillWaitsForTheLine) {
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, "Pass: "));
-  ASSERT_TRUE(pty::WaitForBlockedRead(session));
-  pty::Collect(session, 200ms);
-  EXPECT_FALSE(session.Ended) << "it ended without a line";
+  ASSERT_TRUE(pty::WaitForBlockedRead(session)) << "it ended without a line";
   pty::Type(session, "late\r");
   Result r = Finish(session);
 
@@ -337,6 +341,327 @@ TEST(ContinueSignal, WithoutAStopChangesNothing) {
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
   EXPECT_EQ(r.Stdout, "x\n");
   EXPECT_EQ(r.Terminal, "Secret: \r\n");
+}
+
+// ---- The editing follows the terminal's own ------------------------------------------
+
+// The same keys typed into the kernel's canonical line editing (a shell's
+// read, with the prompt written to the terminal so that the terminal knows
+// the column) and into a visible read show the same and give the same line.
+struct KernelCase {
+  const char* Why;
+  void (*Modes)(termios&);
+  std::string Typed;
+  friend void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const KernelCase kKernelCases[] = {
+    {"tabs, then kill erases back over them", [](termios&) {}, "a\t\tb\x15" "c\r"},
+    {"erase over a tab after the prompt's column", [](termios&) {}, "ab\tc\x7f\x7f\x7f" "d\r"},
+    {"word erase over a tab", [](termios&) {}, "x\ty\x17\x17z\r"},
+    {"word erase with -echoe still erases on the screen",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOE); }, "one two\x17three\r"},
+    {"erase with -echoe shows the erase key",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOE); }, "abc\x7f\x7f" "d\r"},
+    {"word erase with echoprt", [](termios& m) { m.c_lflag |= ECHOPRT; }, "one two\x17three\r"},
+    {"erase and kill with echoprt", [](termios& m) { m.c_lflag |= ECHOPRT; },
+     "abc\x7f\x7f" "d\x15" "ef\r"},
+    {"a control byte erased with -echoctl", [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL); },
+     "a\x16\x01\tb\x7f\x7f\x7f" "c\r"},
+    {"reprint", [](termios&) {}, "ab\x12" "c\r"},
+};
+
+class KernelEditTest : public testing::TestWithParam<KernelCase> {};
+
+TEST_P(KernelEditTest, ShowsAndGivesWhatTheTerminalWould) {
+  const KernelCase& c = GetParam();
+  auto run = [&c](std::vector<std::string> argv) {
+    pty::Options options;
+    options.Argv = std::move(argv);
+    options.AdjustModes = c.Modes;
+    pty::Session session;
+    EXPECT_TRUE(pty::Start(session, options));
+    EXPECT_TRUE(pty::WaitForTerminal(session, "Line: "));
+    EXPECT_TRUE(pty::WaitForBlockedRead(session));
+    pty::Type(session, c.Typed);
+    Result r = Finish(session);
+    EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+    return r;
+  };
+  const Result kernel =
+      run({"/bin/sh", "-c", "printf 'Line: ' >/dev/tty; IFS= read -r l; printf '%s\\n' \"$l\""});
+  const Result ours = run({kExe, "-p", "Line: "});
+  EXPECT_EQ(ours.Terminal, kernel.Terminal);
+  EXPECT_EQ(ours.Stdout, kernel.Stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KernelEditTest, testing::ValuesIn(kKernelCases));
+
+// ---- Keys typed before the prompt --------------------------------------------------
+
+struct EarlyTypingCase {
+  const char* Why;
+  bool Hidden;
+  std::string TypeAhead;  // typed before the program starts
+  int Queued;             // bytes of it the terminal holds as finished input
+  std::string Typed;      // once the prompt shows
+  const char* Stdout;     // the program's line, then what a shell's read after it gets
+  friend void PrintTo(const EarlyTypingCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const EarlyTypingCase kEarlyTyping[] = {
+    {"hidden: a line typed before the prompt is thrown away", true, "early\r", 6, "pw\r",
+     "pw\nnext=[later]\n"},
+    {"visible: text handed over with Ctrl+D starts the line, without a NUL", false, "abc\x04", 3,
+     "def\r", "abcdef\nnext=[later]\n"},
+    {"visible: Ctrl+D alone ends the input", false, "\x04", 0, "", "\nnext=[later]\n"},
+    {"visible: a finished line is the line, the next one stays", false, "one\rtwo\r", 8, "",
+     "one\nnext=[two]\n"},
+};
+
+class EarlyTypingTest : public testing::TestWithParam<EarlyTypingCase> {};
+
+TEST_P(EarlyTypingTest, MeansWhatItMeantOrIsGone) {
+  const EarlyTypingCase& c = GetParam();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand(ReadArgs(c.Hidden, "P: ")) + "; read -r next; echo \"next=[$next]\""};
+  options.TypeAhead = c.TypeAhead;
+  options.TypeAheadQueued = c.Queued;
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "P: "));
+  pty::Type(session, c.Typed);
+  const std::string stdoutText = c.Stdout;
+  ASSERT_TRUE(pty::WaitForText(session, pty::Where::Stdout, stdoutText.substr(0, stdoutText.find('\n') + 1)));
+  ASSERT_TRUE(WaitForModes(session, LineMode));
+  pty::Type(session, "later\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, c.Stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlyTypingTest, testing::ValuesIn(kEarlyTyping));
+
+// ---- Stopped and continued in an interactive shell ---------------------------------
+
+enum class StopBy { Key, Signal };
+
+struct StopCase {
+  const char* Why;
+  const char* Shell;
+  StopBy How;
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const StopCase kStops[] = {
+    {"bash: Ctrl+Z, then fg", "/bin/bash", StopBy::Key},
+    {"bash: kill -STOP, then fg", "/bin/bash", StopBy::Signal},
+};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Waits until the terminal has shown `part` `count` times.
+bool WaitForCount(pty::Session& session, const std::string& part, std::size_t count) {
+  for (int i = 0; i < 1000 && Count(session.Terminal, part) < count; ++i)
+    pty::Collect(session, 10ms);
+  return Count(session.Terminal, part) >= count;
+}
+
+class StopTest : public testing::TestWithParam<StopCase> {};
+
+// What was typed before the stop is gone: after fg the prompt shows again and
+// the whole secret is typed anew, unseen.
+TEST_P(StopTest, AHiddenReadStartsOverUnseen) {
+  const StopCase& c = GetParam();
+  if (::access(c.Shell, X_OK) != 0) GTEST_SKIP() << "needs " << c.Shell;
+  TempDir dir;
+  const fs::path out = dir.Path / "out";
+  pty::Options options;
+  options.Argv = {"env", "PS1=sh> ", c.Shell, "--norc", "--noprofile", "--noediting", "-i"};
+  pty::Session shell;
+  ASSERT_TRUE(pty::Start(shell, options));
+  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "sh> "));
+  // The prompt is put together by the shell, so that its echo of the command
+  // line does not count as the prompt showing.
+  pty::Type(shell, "P=Sec; '" + kExe + "' -p \"${P}ret: \" -q >'" + out.string() + "'\r");
+  ASSERT_TRUE(pty::WaitForTerminal(shell, "Secret: "));
+  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return !Echoes(m); }));
+  const pid_t reader = pty::WaitForChild(shell, shell.Pid);
+  ASSERT_GT(reader, 0);
+  const long long before = pty::BytesRead(shell, reader);
+  pty::Type(shell, "abc");
+  ASSERT_TRUE(pty::WaitForBytesRead(shell, before, 3, 10s, reader)) << "the read has the first part";
+
+  if (c.How == StopBy::Key)
+    pty::Type(shell, "\x1a");
+  else
+    ASSERT_EQ(::kill(reader, SIGSTOP), 0);
+  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "Stopped"));
+  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return Echoes(m) && LineMode(m); }))
+      << "stopped, the shell has an echoing terminal";
+
+  pty::Type(shell, "fg; echo \"rc=$?\"\r");
+  ASSERT_TRUE(WaitForCount(shell, "Secret: ", 2)) << "the prompt shows again: " << shell.Terminal;
+  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return !Echoes(m) && !LineMode(m); }));
+  const std::size_t typedFrom = shell.Terminal.size();
+  pty::Type(shell, "xyz\r");
+  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stdout, "rc="));
+  pty::WaitForText(shell, pty::Where::Stdout, "\n");
+  EXPECT_EQ(ReadFile(out), "xyz\n") << "the line starts over";
+  EXPECT_EQ(shell.Terminal.find("xyz", typedFrom), std::string::npos) << shell.Terminal;
+  const termios after = pty::TerminalModes(shell);
+  EXPECT_TRUE(Echoes(after) && LineMode(after));
+  pty::Type(shell, "exit\r");
+  Result r = Finish(shell);
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_NE(r.Stdout.find("rc=0\n"), std::string::npos) << r.Stdout;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StopTest, testing::ValuesIn(kStops));
+
+// ---- Two reads on one terminal -------------------------------------------------------
+
+// Two hidden reads of one script: the second prompt shows only once the first
+// read has given the terminal back, nothing typed shows, and the terminal
+// ends with its own modes.
+TEST(TwoReads, TakeTurnsOnTheTerminal) {
+  TempDir dir;
+  const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
+                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
+  const bool aFirst = session.Terminal.find("A: ") != std::string::npos;
+  const std::string first = aFirst ? "A: " : "B: ", second = aFirst ? "B: " : "A: ";
+  EXPECT_EQ(session.Terminal, first) << "one prompt at a time";
+  ASSERT_TRUE(WaitForModes(session, [](const termios& m) { return !Echoes(m); }));
+  pty::Type(session, "one\r");
+  ASSERT_TRUE(pty::WaitForTerminal(session, second));
+  ASSERT_TRUE(WaitForModes(session, [](const termios& m) { return !Echoes(m); }));
+  pty::Type(session, "two\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(ReadFile(aFirst ? a : b), "one\n");
+  EXPECT_EQ(ReadFile(aFirst ? b : a), "two\n");
+  EXPECT_EQ(r.Terminal, first + "\r\n" + second + "\r\n") << "nothing typed shows";
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+// ---- A hang-up -------------------------------------------------------------------------
+
+class HangUpTest : public testing::TestWithParam<bool> {};
+
+// With SIGHUP ignored (nohup), a hung-up terminal ends the read: the typed part
+// is no line.
+TEST_P(HangUpTest, IsAFailureNotALine) {
+  const bool hidden = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hang the terminal up (TIOCVHANGUP)";
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c", "trap '' HUP; exec " + ShellCommand(ReadArgs(hidden, "P: "))};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "P: "));
+  const long long before = pty::BytesRead(session);
+  pty::Type(session, "partial-secr");
+  ASSERT_TRUE(pty::WaitForBytesRead(session, before, 12));
+  ASSERT_EQ(::ioctl(session.Slave, TIOCVHANGUP), 0);
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 217");
+  EXPECT_EQ(r.Stdout, "");
+  EXPECT_EQ(r.Stderr, "quillet: read from console input device /dev/tty: the terminal hung up\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, HangUpTest, testing::Bool());
+
+// ---- Signal keys whose signal is ignored ---------------------------------------------
+
+struct IgnoredKeyCase {
+  const char* Why;
+  const char* Signal;  // as trap names it
+  const char* Key;
+  bool NoFlush;
+  const char* Line;
+  const char* Echo;  // a visible read's, after the prompt
+  friend void PrintTo(const IgnoredKeyCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const IgnoredKeyCase kIgnoredKeys[] = {
+    {"Ctrl+C under trap '' INT clears the line", "INT", "\x03", false, "cd\n", "ab^Ccd\r\n"},
+    {"Ctrl+\\ under trap '' QUIT clears the line", "QUIT", "\x1c", false, "cd\n", "ab^\\cd\r\n"},
+    {"Ctrl+Z under trap '' TSTP clears the line", "TSTP", "\x1a", false, "cd\n", "ab^Zcd\r\n"},
+    {"with noflsh Ctrl+C keeps it", "INT", "\x03", true, "abcd\n", "ab^Ccd\r\n"},
+};
+
+struct IgnoredKeyRun {
+  IgnoredKeyCase Case;
+  bool Hidden;
+  friend void PrintTo(const IgnoredKeyRun& r, std::ostream* os) {
+    *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
+  }
+};
+
+std::vector<IgnoredKeyRun> IgnoredKeyRuns() {
+  std::vector<IgnoredKeyRun> runs;
+  for (bool hidden : {true, false})
+    for (const IgnoredKeyCase& c : kIgnoredKeys) runs.push_back({c, hidden});
+  return runs;
+}
+
+class IgnoredKeyTest : public testing::TestWithParam<IgnoredKeyRun> {};
+
+TEST_P(IgnoredKeyTest, ThrowsTheLineAwayAsTheTerminalWould) {
+  const IgnoredKeyCase& c = GetParam().Case;
+  const bool hidden = GetParam().Hidden;
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  std::string("trap '' ") + c.Signal + "; exec " + ShellCommand(ReadArgs(hidden, "L: "))};
+  if (c.NoFlush) options.AdjustModes = [](termios& m) { m.c_lflag |= NOFLSH; };
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "L: "));
+  pty::Type(session, std::string("ab") + c.Key + "cd\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, c.Line);
+  EXPECT_EQ(r.Terminal, std::string("L: ") + (hidden ? "\r\n" : c.Echo));
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IgnoredKeyTest, testing::ValuesIn(IgnoredKeyRuns()));
+
+// ---- The prompt's line is ended --------------------------------------------------------
+
+// timeout's time running out (SIGALRM, which is what its timer sends it) ends
+// the read: the caller's next words start a line of their own.
+TEST(LineEndAtAnEarlyEnd, AfterTimeoutRunsOut) {
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  "timeout --foreground 600 " + ShellCommand(ReadArgs(true, "Password: ")) +
+                      "; echo \"RC=$?\" >/dev/tty"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "Password: "));
+  const pid_t timeout = pty::WaitForChild(session, session.Pid);
+  ASSERT_GT(timeout, 0);
+  ASSERT_EQ(::kill(timeout, SIGALRM), 0);
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Terminal, "Password: \r\nRC=124\r\n");
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
 // ---- Nobody else reads the secret ---------------------------------------------------
