@@ -631,7 +631,11 @@ TEST_P(IgnoredKeyTest, ThrowsTheLineAwayAsTheTerminalWould) {
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, "L: "));
-  pty::Type(session, std::string("ab") + c.Key + "cd\r");
+  const long long before = pty::BytesRead(session);
+  pty::Type(session, "ab");
+  // The read has taken them: the terminal's own flush cannot reach them.
+  ASSERT_TRUE(pty::WaitForBytesRead(session, before, 2));
+  pty::Type(session, std::string(c.Key) + "cd\r");
   Result r = Finish(session);
 
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
