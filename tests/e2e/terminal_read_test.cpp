@@ -450,14 +450,23 @@ enum class StopBy { Key, Signal };
 
 struct StopCase {
   const char* Why;
-  const char* Shell;
+  std::vector<std::string> Shell;  // an interactive shell, with the prompt "sh> "
+  pty::Where Notices;              // where the shell writes its prompt and job reports
+  const char* Stopped;             // its report of a stopped job
+  bool KeepsModes;                 // it reads commands without changing the modes
   StopBy How;
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Why; }
 };
 
+const std::vector<std::string> kBash = {"env", "PS1=sh> ", "/bin/bash", "--norc", "--noprofile",
+                                        "--noediting", "-i"};
+const std::vector<std::string> kZsh = {"env", "PS1=sh> ", "/usr/bin/zsh", "-f", "-i"};
+
 const StopCase kStops[] = {
-    {"bash: Ctrl+Z, then fg", "/bin/bash", StopBy::Key},
-    {"bash: kill -STOP, then fg", "/bin/bash", StopBy::Signal},
+    {"bash: Ctrl+Z, then fg", kBash, pty::Where::Stderr, "Stopped", true, StopBy::Key},
+    {"bash: kill -STOP, then fg", kBash, pty::Where::Stderr, "Stopped", true, StopBy::Signal},
+    {"zsh: Ctrl+Z, then fg", kZsh, pty::Where::Terminal, "suspended", false, StopBy::Key},
+    {"zsh: kill -STOP, then fg", kZsh, pty::Where::Terminal, "suspended", false, StopBy::Signal},
 };
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -480,14 +489,14 @@ class StopTest : public testing::TestWithParam<StopCase> {};
 // the whole secret is typed anew, unseen.
 TEST_P(StopTest, AHiddenReadStartsOverUnseen) {
   const StopCase& c = GetParam();
-  if (::access(c.Shell, X_OK) != 0) GTEST_SKIP() << "needs " << c.Shell;
+  if (::access(c.Shell[2].c_str(), X_OK) != 0) GTEST_SKIP() << "needs " << c.Shell[2];
   TempDir dir;
   const fs::path out = dir.Path / "out";
   pty::Options options;
-  options.Argv = {"env", "PS1=sh> ", c.Shell, "--norc", "--noprofile", "--noediting", "-i"};
+  options.Argv = c.Shell;
   pty::Session shell;
   ASSERT_TRUE(pty::Start(shell, options));
-  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "sh> "));
+  ASSERT_TRUE(pty::WaitForText(shell, c.Notices, "sh> "));
   // The prompt is put together by the shell, so that its echo of the command
   // line does not count as the prompt showing.
   pty::Type(shell, "P=Sec; '" + kExe + "' -p \"${P}ret: \" -q >'" + out.string() + "'\r");
@@ -503,9 +512,11 @@ TEST_P(StopTest, AHiddenReadStartsOverUnseen) {
     pty::Type(shell, "\x1a");
   else
     ASSERT_EQ(::kill(reader, SIGSTOP), 0);
-  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stderr, "Stopped"));
-  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return Echoes(m) && LineMode(m); }))
-      << "stopped, the shell has an echoing terminal";
+  ASSERT_TRUE(pty::WaitForText(shell, c.Notices, c.Stopped));
+  if (c.KeepsModes) {
+    ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return Echoes(m) && LineMode(m); }))
+        << "stopped, the shell has an echoing terminal";
+  }
 
   pty::Type(shell, "fg; echo \"rc=$?\"\r");
   ASSERT_TRUE(WaitForCount(shell, "Secret: ", 2)) << "the prompt shows again: " << shell.Terminal;
@@ -516,8 +527,10 @@ TEST_P(StopTest, AHiddenReadStartsOverUnseen) {
   pty::WaitForText(shell, pty::Where::Stdout, "\n");
   EXPECT_EQ(ReadFile(out), "xyz\n") << "the line starts over";
   EXPECT_EQ(shell.Terminal.find("xyz", typedFrom), std::string::npos) << shell.Terminal;
-  const termios after = pty::TerminalModes(shell);
-  EXPECT_TRUE(Echoes(after) && LineMode(after));
+  if (c.KeepsModes) {
+    const termios after = pty::TerminalModes(shell);
+    EXPECT_TRUE(Echoes(after) && LineMode(after));
+  }
   pty::Type(shell, "exit\r");
   Result r = Finish(shell);
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
