@@ -1,8 +1,14 @@
 // The console input device: one line read from the terminal with canonical
 // mode off and the program's own line editing, the typing hidden on request.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h>  // major(), minor()
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,18 +46,54 @@ const char* ModesWhat() {
                     : "set the modes of console input device /dev/tty";
 }
 
+// Finds the path of the terminal device that the descriptor of /dev/tty
+// reaches: ttyname() names /dev/tty itself, which is one file for every
+// terminal. Linux tells the device's number (TIOCGDEV); a pseudo-terminal's
+// path follows from it, any other is looked for in /dev. False where it
+// cannot be found.
+bool TerminalDevice(int fd, std::string& path) {
+#if defined(TIOCGDEV)
+  unsigned int number = 0;
+  if (::ioctl(fd, TIOCGDEV, &number) < 0) return false;
+  const dev_t device = number;  // the kernel's encoding, which major() and minor() read
+  auto is = [device](const std::string& candidate) {
+    struct stat status;
+    return ::stat(candidate.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == device;
+  };
+  // Unix 98 pseudo-terminals: majors 136 to 143, 256 minors each.
+  if (major(device) >= 136 && major(device) <= 143) {
+    path = "/dev/pts/" + std::to_string((major(device) - 136) * 256 + minor(device));
+    if (is(path)) return true;
+  }
+  DIR* dev = ::opendir("/dev");
+  if (dev == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dev)) {
+    path = std::string("/dev/") + entry->d_name;
+    if ((found = is(path))) break;
+  }
+  (void)::closedir(dev);  // only read
+  return found;
+#else
+  char name[256];
+  if (::ttyname_r(fd, name, sizeof name) != 0 || std::strcmp(name, "/dev/tty") == 0) return false;
+  path = name;
+  return true;
+#endif
+}
+
 // Two reads on one terminal (two prompts of one script, of make -j2) take
 // turns: each holds an exclusive lock on the terminal's device from before it
 // saves the modes until after it has put them back, so that neither puts
-// back modes that the other set. The lock is on the device itself (ttyname
-// of the open descriptor), not on /dev/tty, which is one file for every
-// terminal. Waiting shows nothing and changes nothing, so a signal ends it as
-// it would end any process. Where the device cannot be opened (another
-// user's terminal), the read goes on without the lock.
+// back modes that the other set. Waiting shows nothing and changes nothing,
+// so a signal ends it as it would end any process. Where the device cannot
+// be found or opened (another user's terminal), the read goes on without the
+// lock.
 void LockTerminal() {
-  char device[256];
-  if (::ttyname_r(consoleIn, device, sizeof device) != 0) return;
-  int fd = ::open(device, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  std::string device;
+  if (!TerminalDevice(consoleIn, device)) return;
+  int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0 && fd <= 2) {  // a closed standard stream must stay closed
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
     (void)::close(fd);  // nothing was read through it

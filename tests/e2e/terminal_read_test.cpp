@@ -4,6 +4,7 @@
 // it holds a secret.
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -138,6 +139,19 @@ bool WaitUntilStopped(pid_t pid) {
     std::getline(stat, line);
     const std::size_t name = line.rfind(')');
     if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'T') return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// Waits until the process has ended (a zombie, or reaped).
+bool WaitUntilGone(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t name = line.rfind(')');
+    if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z') return true;
     ::usleep(10000);
   }
   return false;
@@ -568,6 +582,59 @@ TEST(TwoReads, TakeTurnsOnTheTerminal) {
   EXPECT_EQ(ReadFile(aFirst ? a : b), "one\n");
   EXPECT_EQ(ReadFile(aFirst ? b : a), "two\n");
   EXPECT_EQ(r.Terminal, first + "\r\n" + second + "\r\n") << "nothing typed shows";
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+// The lock is the terminal's own: a read on another terminal does not wait.
+TEST(TwoReads, OnTwoTerminalsDoNotWaitForEachOther) {
+  pty::Session first, second;
+  ASSERT_TRUE(pty::Start(first, WithArgs({"-p", "A: ", "-q"})));
+  ASSERT_TRUE(pty::WaitForTerminal(first, "A: "));
+  ASSERT_TRUE(pty::Start(second, WithArgs({"-p", "B: ", "-q"})));
+  EXPECT_TRUE(pty::WaitForTerminal(second, "B: ")) << "the second terminal's prompt shows";
+  pty::Type(second, "two\r");
+  pty::Type(first, "one\r");
+  EXPECT_EQ(Finish(second).Stdout, "two\n");
+  EXPECT_EQ(Finish(first).Stdout, "one\n");
+}
+
+// A read that waits for the terminal has shown nothing and changed nothing:
+// a signal ends it as it ends any process, and the other read goes on.
+TEST(TwoReads, ASignalEndsTheOneThatWaits) {
+  TempDir dir;
+  const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
+                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
+  const bool aFirst = session.Terminal.find("A: ") != std::string::npos;
+  // The readers are the shell's two children; the one that waits is blocked
+  // taking the lock.
+  std::ifstream children("/proc/" + std::to_string(session.Pid) + "/task/" +
+                         std::to_string(session.Pid) + "/children");
+  pid_t readers[2] = {-1, -1};
+  ASSERT_TRUE(children >> readers[0] >> readers[1]);
+  pid_t waiting = -1;
+  for (int tries = 0; tries < 1000 && waiting < 0; ++tries) {
+    for (pid_t pid : readers) {
+      std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+      long number = -1;
+      if (syscall >> number && number == SYS_flock) waiting = pid;
+    }
+    pty::Collect(session, 10ms);
+  }
+  ASSERT_GT(waiting, 0);
+  ASSERT_EQ(::kill(waiting, SIGTERM), 0);
+  ASSERT_TRUE(WaitUntilGone(waiting));
+  pty::Type(session, "one\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(ReadFile(aFirst ? a : b), "one\n");
+  EXPECT_EQ(ReadFile(aFirst ? b : a), "");
+  EXPECT_EQ(r.Terminal, std::string(aFirst ? "A: " : "B: ") + "\r\n");
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
