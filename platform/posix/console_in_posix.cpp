@@ -130,12 +130,15 @@ void TakeTerminal() {
 }
 
 // Writes what the read shows; the line it is on is open until a line end
-// shows.
+// shows. It counts as open from before the write: a signal that comes while
+// the prompt is being written still ends its line.
 void Show(std::string& echo) {
   if (echo.empty()) return;
+  const bool open = echo.back() != '\n';
+  if (open) posix::GuardLineOpen(true);
   ConsoleOutWrite(echo);
   ConsoleOutFlush();
-  posix::GuardLineOpen(echo.back() != '\n');
+  posix::GuardLineOpen(open);
   echo.clear();
 }
 
