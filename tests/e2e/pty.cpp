@@ -364,20 +364,24 @@ bool WaitForStop(Session& s, std::chrono::milliseconds timeout) {
   return false;
 }
 
-bool WaitForBlockedRead(Session& s, std::chrono::milliseconds timeout, pid_t pid) {
+bool WaitForSystemCall(Session& s, pid_t pid, long number, std::chrono::milliseconds timeout) {
   const std::string path = "/proc/" + std::to_string(pid < 0 ? s.Pid : pid) + "/syscall";
   auto deadline = Clock::now() + timeout;
   while (!s.Ended && Clock::now() < deadline) {
     std::ifstream in(path);
-    long number = -1;
-    if (!(in >> number)) {
+    long current = -1;
+    if (!(in >> current)) {
       Pump(s, 200);  // no /proc here: give the command time to get there
       return true;
     }
-    if (number == SYS_read) return true;
+    if (current == number) return true;
     Pump(s, kSliceMilliseconds);
   }
   return false;
+}
+
+bool WaitForBlockedRead(Session& s, std::chrono::milliseconds timeout, pid_t pid) {
+  return WaitForSystemCall(s, pid, SYS_read, timeout);
 }
 
 long long BytesRead(const Session& s, pid_t pid) {

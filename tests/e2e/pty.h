@@ -120,6 +120,12 @@ bool WaitForStop(Session& session, std::chrono::milliseconds timeout = 10s);
 bool WaitForBlockedRead(Session& session, std::chrono::milliseconds timeout = 10s,
                         pid_t pid = -1);
 
+// Waits until the process `pid` of the session (-1: the command) is in the
+// system call `number` (SYS_...), as /proc/<pid>/syscall shows it; where that
+// cannot be read, waits a moment instead. True when it is.
+bool WaitForSystemCall(Session& session, pid_t pid, long number,
+                       std::chrono::milliseconds timeout = 10s);
+
 // How many bytes the command (or `pid`) has read so far, from any file (rchar
 // of /proc/<pid>/io); -1 where that cannot be seen.
 long long BytesRead(const Session& session, pid_t pid = -1);

@@ -740,6 +740,9 @@ TEST(LineEndAtAnEarlyEnd, AfterTimeoutRunsOut) {
   ASSERT_TRUE(pty::WaitForTerminal(session, "Password: "));
   const pid_t timeout = pty::WaitForChild(session, session.Pid);
   ASSERT_GT(timeout, 0);
+  // timeout takes SIGALRM for its time only once it knows its command's
+  // process, when it waits for it; before that it would end by itself.
+  ASSERT_TRUE(pty::WaitForSystemCall(session, timeout, SYS_rt_sigsuspend));
   ASSERT_EQ(::kill(timeout, SIGALRM), 0);
   Result r = Finish(session);
 
