@@ -674,7 +674,6 @@ struct IgnoredKeyCase {
   bool NoFlush;
   const char* Line;
   const char* Echo;  // a visible read's, after the prompt
-  friend void PrintTo(const IgnoredKeyCase& c, std::ostream* os) { *os << c.Why; }
 };
 
 const IgnoredKeyCase kIgnoredKeys[] = {
