@@ -57,14 +57,36 @@ void ShowByte(const EditKeys& keys, unsigned char c, std::string& echo) {
   }
 }
 
+// Moves Column over the echo text not yet counted, as the terminal's output
+// moves its cursor; a line end also starts the editable part's column anew.
+void Count(LineEditor& e, const std::string& echo) {
+  for (std::size_t i = e.Counted; i < echo.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(echo[i]);
+    if (c == '\n' || c == '\r') e.Column = e.CanonColumn = 0;
+    else if (c == kBackspace) e.Column -= e.Column > 0 ? 1 : 0;
+    else if (c == '\t') e.Column = (e.Column | 7) + 1;
+    else if (!IsControl(c) && !IsContinuation(c)) ++e.Column;
+  }
+  e.Counted = echo.size();
+}
+
+// The first byte of the editable part: the column it starts at is noted.
+void NoteCanonColumn(LineEditor& e, const std::string& echo) {
+  if (e.Line.size() != e.Handed) return;
+  Count(e, echo);
+  e.CanonColumn = e.Column;
+}
+
 // The columns a tab at `at` takes: up to the next tab stop from the column
-// before it. A tab ends on a tab stop, so only the characters since the tab
-// before it count (as the terminal counts them): each tab erased costs the
-// characters back to the one before, and erasing a line is linear.
-std::size_t TabWidth(const LineEditor& e, std::size_t at) {
+// before it. As the terminal counts them: the characters back to the tab
+// before it (which ends on a tab stop), or back to the start of the editable
+// part and its column. Each tab erased costs the characters back to the one
+// before, so erasing a line is linear.
+std::size_t TabWidth(LineEditor& e, std::size_t at, const std::string& echo) {
+  Count(e, echo);
   std::size_t columns = 0;
   bool afterTab = false;
-  for (std::size_t i = at; i > 0; --i) {
+  for (std::size_t i = at; i > e.Handed; --i) {
     const unsigned char b = At(e, i - 1);
     if (b == '\t') {
       afterTab = true;
@@ -73,8 +95,9 @@ std::size_t TabWidth(const LineEditor& e, std::size_t at) {
     if (IsControl(b)) columns += e.Keys.EchoControl ? 2 : 0;
     else if (!IsContinuation(b)) columns += 1;
   }
-  if (!afterTab) columns += e.Keys.StartColumn;
-  return 8 - (columns & 7);
+  if (!afterTab) columns += e.CanonColumn;
+  const std::size_t width = 8 - (columns & 7);
+  return width < e.Column ? width : e.Column;
 }
 
 // The columns the character beginning at `start` takes on the screen.
@@ -106,7 +129,7 @@ void EraseLast(LineEditor& e, EraseKind kind, unsigned char key, std::string& ec
     } else if (kind == EraseKind::Erase && !k.EchoErase) {
       ShowByte(k, key, echo);
     } else if (At(e, start) == '\t') {
-      echo.append(TabWidth(e, start), '\b');
+      echo.append(TabWidth(e, start, echo), '\b');
     } else {
       for (std::size_t n = Width(e, start); n > 0; --n) echo += "\b \b";
     }
@@ -165,11 +188,12 @@ void FlushKey(LineEditor& e, unsigned char key, std::string& echo) {
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r' || c == kEndOfFileByte; }
 
 void Add(LineEditor& e, unsigned char c, std::string& echo) {
-  e.Line.push_back(static_cast<char>(c));
   if (e.Keys.Echo && c != '\n' && c != '\r') {
     FinishErasing(e, echo);
+    NoteCanonColumn(e, echo);
     ShowByte(e.Keys, c, echo);
   }
+  e.Line.push_back(static_cast<char>(c));
   if (!IsLineEnd(c)) return;
   if (e.Keys.EchoLineEnd) echo += '\n';
   e.State = EditState::Line;
@@ -240,6 +264,8 @@ void EditRestart(LineEditor& editor) {
   editor.Literal = false;
   editor.Erasing = false;
   editor.FlushedKeys = 0;
+  editor.Column = editor.CanonColumn = editor.Keys.StartColumn;
+  editor.Counted = 0;
   editor.State = EditState::Typing;
 }
 
@@ -262,8 +288,9 @@ void EditTakeFinished(LineEditor& e, const unsigned char* bytes, std::size_t cou
   e.Handed = e.Line.size();
 }
 
-void EditByte(LineEditor& e, unsigned char c, std::string& echo) {
-  if (e.State != EditState::Typing) return;
+namespace {
+
+void EditOne(LineEditor& e, unsigned char c, std::string& echo) {
   if (e.Literal) {
     e.Literal = false;
     Add(e, c, echo);
@@ -304,7 +331,17 @@ void EditByte(LineEditor& e, unsigned char c, std::string& echo) {
   }
 }
 
+}  // namespace
+
+void EditByte(LineEditor& e, unsigned char c, std::string& echo) {
+  if (e.State != EditState::Typing) return;
+  e.Counted = echo.size();  // what the caller holds is shown already
+  EditOne(e, c, echo);
+  Count(e, echo);
+}
+
 void EditBytes(LineEditor& e, const unsigned char* bytes, std::size_t count, std::string& echo) {
+  e.Counted = echo.size();
   auto special = [&e](unsigned char c) { return (e.Special[c >> 6] >> (c & 63) & 1) != 0; };
   for (std::size_t i = 0; i < count && e.State == EditState::Typing;) {
     std::size_t end = i;
@@ -314,17 +351,22 @@ void EditBytes(LineEditor& e, const unsigned char* bytes, std::size_t count, std
       EditByte(e, bytes[i++], echo);
       continue;
     }
-    e.Line.append(reinterpret_cast<const char*>(bytes + i), end - i);
     // None of them is a control byte: each shows as it is.
     if (e.Keys.Echo) {
       FinishErasing(e, echo);
+      NoteCanonColumn(e, echo);
       echo.append(reinterpret_cast<const char*>(bytes + i), end - i);
+      Count(e, echo);
     }
+    e.Line.append(reinterpret_cast<const char*>(bytes + i), end - i);
     i = end;
   }
 }
 
-void EditReprint(const LineEditor& e, std::string& echo) {
+void EditReprint(LineEditor& e, std::string& echo) {
+  // The prompt before it leaves the cursor where the typing begins.
+  e.Column = e.CanonColumn = e.Keys.StartColumn;
+  e.Counted = echo.size();
   if (!e.Keys.Echo) return;
   std::size_t size = e.Line.size();
   const bool ended = e.State == EditState::Line;
@@ -332,6 +374,7 @@ void EditReprint(const LineEditor& e, std::string& echo) {
   if (ended && (At(e, size - 1) == '\n' || At(e, size - 1) == '\r')) --size;
   for (std::size_t i = 0; i < size; ++i) ShowByte(e.Keys, At(e, i), echo);
   if (ended && e.Keys.EchoLineEnd) echo += '\n';
+  Count(e, echo);
 }
 
 }  // namespace plat::posix

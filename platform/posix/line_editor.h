@@ -56,6 +56,12 @@ struct LineEditor {
   bool Literal = false;    // the next byte is taken as it is
   bool Erasing = false;    // ECHOPRT: a \ shows, its / not yet
   unsigned FlushedKeys = 0;  // bits of the FlushKeys typed since the caller last looked
+  // Where the echo leaves the cursor, and the column where the editable part
+  // began (as the terminal keeps them, for erasing a tab back to its column);
+  // how many bytes of the caller's echo text are counted in Column.
+  std::size_t Column = 0;
+  std::size_t CanonColumn = 0;
+  std::size_t Counted = 0;
   EditState State = EditState::Typing;
 };
 
@@ -88,7 +94,7 @@ void EditBytes(LineEditor& editor, const unsigned char* bytes, std::size_t count
                std::string& echo);
 
 // Appends the line typed so far as the terminal shows it, and its line end
-// when it has one: for a prompt written anew.
-void EditReprint(const LineEditor& editor, std::string& echo);
+// when it has one: for a prompt written anew, which `echo` already holds.
+void EditReprint(LineEditor& editor, std::string& echo);
 
 }  // namespace plat::posix
