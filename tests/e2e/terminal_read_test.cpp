@@ -383,6 +383,11 @@ const KernelCase kKernelCases[] = {
     {"a control byte erased with -echoctl", [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL); },
      "a\x16\x01\tb\x7f\x7f\x7f" "c\r"},
     {"reprint", [](termios&) {}, "ab\x12" "c\r"},
+    {"a tab after a reprint, erased from the column of the new line", [](termios&) {},
+     "ab\x12\t\x7f" "c\r"},
+    {"a tab after a kill that shows only the key, erased from where the new text began",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOK | ECHOCTL); },
+     "_\x15-a\t\x7f" "c\r"},
 };
 
 class KernelEditTest : public testing::TestWithParam<KernelCase> {};
