@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/records.h"
-#include "app/secret.h"
+#include "platform/secret_string.h"
 
 inline constexpr std::size_t kConsoleInBufferSize = 4096;
 

@@ -266,28 +266,46 @@ void RunHiddenReads(const TSettings& settings) {
   std::printf("\n\n");
 }
 
-// A line of a megabyte pasted into quillet's hidden read: the whole line
-// must arrive.
+// Pasted lines: a line of a megabyte into quillet's hidden read (the whole
+// line must arrive), and 100,000 tabs then Ctrl+U, which erases them (a
+// visible read shows each tab go back to its column, as the terminal would),
+// then a short line.
 void RunPastedLine(const TSettings& settings) {
   constexpr int kRounds = 5;
   std::string line;
   for (std::size_t i = 0; i < (1u << 20); ++i) line += static_cast<char>('a' + i % 26);
-  TCommand command{"quillet -q, 1 MB pasted", QuilletPlan(settings.Quillet), {}};
-  command.Plan.Typed = line + "\r";
-  for (int round = 0; round < kRounds; ++round) {
-    TRunResult run;
-    if (!RunOnPty(settings.Launcher, command.Plan, run)) Abort(command.Name, run, "could not be run");
-    if (!run.Exited || run.ExitCode != 0) Abort(command.Name, run, "did not succeed");
-    if (run.Stdout != line + "\n") {
-      run.Stdout = std::to_string(run.Stdout.size()) + " bytes";
-      Abort(command.Name, run, "standard output is not the pasted line");
+  const std::string tabsKilled = std::string(100000, '\t') + "\x15" "ok\r";
+  TRunPlan visible = QuilletPlan(settings.Quillet);
+  visible.Argv.pop_back();  // no -q
+  struct TPasted {
+    TCommand Command;
+    std::string Expected;  // standard output
+  } cases[] = {
+      {{"1 MiB pasted into quillet -p ... -q", QuilletPlan(settings.Quillet), {}}, line + "\n"},
+      {{"100,000 tabs, Ctrl+U, a line, into quillet -p ... -q", QuilletPlan(settings.Quillet), {}},
+       "ok\n"},
+      {{"100,000 tabs, Ctrl+U, a line, into quillet -p ... (visible)", visible, {}}, "ok\n"},
+  };
+  cases[0].Command.Plan.Typed = line + "\r";
+  cases[1].Command.Plan.Typed = tabsKilled;
+  cases[2].Command.Plan.Typed = tabsKilled;
+  for (TPasted& pasted : cases) {
+    TCommand& command = pasted.Command;
+    for (int round = 0; round < kRounds; ++round) {
+      TRunResult run;
+      if (!RunOnPty(settings.Launcher, command.Plan, run)) Abort(command.Name, run, "could not be run");
+      if (!run.Exited || run.ExitCode != 0) Abort(command.Name, run, "did not succeed");
+      if (run.Stdout != pasted.Expected) {
+        run.Stdout = std::to_string(run.Stdout.size()) + " bytes";
+        Abort(command.Name, run, "standard output is not the pasted line");
+      }
+      command.Runs.push_back(std::move(run));
     }
-    command.Runs.push_back(std::move(run));
+    std::printf("%s, median of %d runs: wall %.1f ms, CPU %.1f ms, peak RSS %.0f KiB\n",
+                command.Name.c_str(), kRounds, Median(Each(command.Runs, Wall)) * 1e3,
+                Median(Each(command.Runs, Cpu)) * 1e3, Median(Each(command.Runs, Rss)));
   }
-  std::printf("A pasted line of 1 MiB into quillet -p ... -q, median of %d runs: wall %.1f ms, "
-              "CPU %.1f ms, peak RSS %.0f KiB\n\n",
-              kRounds, Median(Each(command.Runs, Wall)) * 1e3,
-              Median(Each(command.Runs, Cpu)) * 1e3, Median(Each(command.Runs, Rss)));
+  std::printf("\n");
 }
 
 // One argument-scale case: quillet and the null program given the same

@@ -46,9 +46,8 @@ void ConsoleOutFlush() {
 }
 
 void MarkHiddenLineEnd(std::string_view) {
-  // The Enter that echo would have shown.
-  ConsoleOutWrite("\n");
-  ConsoleOutFlush();
+  // Nothing more: the read ended the line (the Enter that echo would have
+  // shown) when it gave the terminal back, before the line was written out.
 }
 
 }  // namespace plat

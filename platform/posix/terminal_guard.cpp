@@ -67,17 +67,27 @@ struct GuardState {
   termios Saved{};  // the modes to put back
   tcflag_t ClearLocal = 0;
   bool SingleKeys = false;
+  int ApplyAction = TCSANOW;  // how the modes are applied: TCSAFLUSH discards pending input
+  int IgnoredKeys = 0;  // bits of kSignalKeys whose signal the caller ignores
   volatile sig_atomic_t Engaged = 0;   // the program wants its own modes
   volatile sig_atomic_t Applied = 0;   // the terminal has them now
   volatile sig_atomic_t Literal = 0;   // signal keys off for one byte
   volatile sig_atomic_t EchoKeys = 0;  // show a signal key that ends the run
   volatile sig_atomic_t DiscardAtEnd = 0;  // an early end discards pending input
   volatile sig_atomic_t Resumed = 0;   // back from a stop
+  volatile sig_atomic_t LineOpen = 0;  // the read's line shows without its end
   struct sigaction Actions[3] = {};  // the guard's own, by Slot
   int Restores = 0;  // how many signals had an action of the caller's own (rare)
 };
 
 GuardState guard;
+
+// The terminal's signal keys with their signals.
+struct SignalKey {
+  int Signal;
+  int Slot;
+};
+constexpr SignalKey kSignalKeys[] = {{SIGINT, VINTR}, {SIGQUIT, VQUIT}, {SIGTSTP, VSUSP}};
 
 // The previous actions that the release puts back: those that were neither
 // the default nor ignored. Apart from the guard, so that a run that finds
@@ -116,19 +126,34 @@ termios Changed(termios modes) {
     modes.c_cc[VTIME] = 0;
   }
   if (guard.Literal) {
-    modes.c_cc[VINTR] = _POSIX_VDISABLE;
-    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    // Also the flow keys: Ctrl+S would stop the output instead.
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    for (const SignalKey& key : kSignalKeys) modes.c_cc[key.Slot] = _POSIX_VDISABLE;
   }
+  // A key whose signal is ignored reaches the read as a byte, which then
+  // does what the terminal would do with it.
+  for (std::size_t i = 0; i < std::size(kSignalKeys); ++i)
+    if (guard.IgnoredKeys & (1 << i)) modes.c_cc[kSignalKeys[i].Slot] = _POSIX_VDISABLE;
   return modes;
+}
+
+bool IsGuards(const termios& modes) {
+  if ((modes.c_lflag & guard.ClearLocal) != 0) return false;
+  return !guard.SingleKeys || (modes.c_cc[VMIN] == 1 && modes.c_cc[VTIME] == 0);
 }
 
 // Whether the terminal holds the guard's modes.
 bool Holds() {
   termios now;
-  if (::tcgetattr(guard.Fd, &now) < 0) return false;
-  if ((now.c_lflag & guard.ClearLocal) != 0) return false;
-  return !guard.SingleKeys || (now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0);
+  return ::tcgetattr(guard.Fd, &now) == 0 && IsGuards(now);
+}
+
+// Whether someone else changed the modes the guard had applied (a shell
+// puts its own back while the process is stopped from outside). A terminal
+// that cannot tell (hung up) has not changed.
+bool Lost() {
+  termios now;
+  return guard.Applied && ::tcgetattr(guard.Fd, &now) == 0 && !IsGuards(now);
 }
 
 // Gives the terminal the program's modes, unless it has them or the process
@@ -137,13 +162,13 @@ bool Holds() {
 // the foreground, SIGCONT comes and this runs again. The modes found are the
 // ones to put back: while the process was stopped, the user may have changed
 // them.
-void Apply(int action) {
+void Apply() {
   if (!guard.Engaged || guard.Applied) return;
   if (::tcgetpgrp(guard.Fd) != ::getpgrp()) return;
   termios found;
   if (::tcgetattr(guard.Fd, &found) < 0) return;
   guard.Saved = found;
-  if (SetModes(Changed(found), action) == 0) guard.Applied = 1;
+  if (SetModes(Changed(found), guard.ApplyAction) == 0) guard.Applied = 1;
 }
 
 // Puts the saved modes back. Every caller has all signals blocked (the
@@ -193,16 +218,32 @@ void RaiseDefault(int signal) {
   (void)::raise(signal);  // cannot fail for a valid signal
 }
 
+// Ends the line that the read's prompt and typing are on, so that what the
+// caller writes next starts a line of its own.
+void EndOpenLine() {
+  if (!guard.LineOpen) return;
+  guard.LineOpen = 0;
+  (void)::write(guard.Fd, "\n", 1);  // only shown: nothing depends on it
+}
+
 void OnEnd(int signal, siginfo_t* info, void*) {
   EchoSignalKey(signal, info);
+  EndOpenLine();
   PutBack(guard.DiscardAtEnd ? TCSAFLUSH : TCSANOW);
   RaiseDefault(signal);
   ::_exit(128 + signal);  // not reached: the default action ends the process
 }
 
+// Continued after a stop that no handler saw (SIGSTOP), the terminal may
+// have the modes that a shell put back meanwhile: then the modes are taken
+// again, and the reader starts over.
 void OnContinue(int, siginfo_t*, void*) {
   int savedErrno = errno;
-  Apply(TCSANOW);
+  if (Lost()) {
+    guard.Applied = 0;
+    guard.Resumed = 1;
+  }
+  Apply();
   errno = savedErrno;
 }
 
@@ -223,7 +264,7 @@ void OnStop(int signal, siginfo_t* info, void*) {
   (void)::sigprocmask(SIG_BLOCK, &set, nullptr);
   (void)Install(signal, kOnStop);  // it was installed before
   guard.Resumed = 1;
-  Apply(TCSANOW);
+  Apply();
   errno = savedErrno;
 }
 
@@ -252,6 +293,8 @@ void Guard(int signal, int slot) {
   // stays ignored; SIGCONT resumes the process whatever its handler.
   if (signal != SIGCONT && previous.sa_handler == SIG_IGN) {
     (void)::sigaction(signal, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignalKeys); ++i)
+      if (kSignalKeys[i].Signal == signal) guard.IgnoredKeys |= 1 << i;
     return;
   }
   previousAction[signal] = previous;
@@ -283,6 +326,9 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
   guard.Fd = fd;
   guard.ClearLocal = clearLocal;
   guard.SingleKeys = singleKeys;
+  guard.ApplyAction = action;
+  guard.IgnoredKeys = 0;
+  guard.LineOpen = 0;
   guard.Saved = probe;
   guard.Applied = 0;
   guard.Literal = 0;
@@ -298,7 +344,7 @@ bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action) {
 #endif
   for (const GuardedSignal& guarded : kClassicGuarded) Guard(guarded.Signal, guarded.Handler);
   for (int signal = realTimeMin; signal <= realTimeMax; ++signal) Guard(signal, kOnEnd);
-  Apply(action);
+  Apply();
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
   return true;
 }
@@ -308,7 +354,7 @@ TakeFailure GuardTakeTerminal() {
     sigset_t all = AllSignals(), before;
     (void)::sigprocmask(SIG_BLOCK, &all, &before);
     const bool foreground = ::tcgetpgrp(guard.Fd) == ::getpgrp();
-    Apply(TCSANOW);
+    Apply();
     const int applyError = errno;
     const bool holds = foreground && guard.Applied && Holds();
     (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -365,6 +411,14 @@ void GuardEchoSignalKeys(bool echo) { guard.EchoKeys = echo ? 1 : 0; }
 
 void GuardDiscardAtEnd(bool discard) { guard.DiscardAtEnd = discard ? 1 : 0; }
 
+void GuardLineOpen(bool open) { guard.LineOpen = open ? 1 : 0; }
+
+bool GuardKeyIsByte(int signal) {
+  for (std::size_t i = 0; i < std::size(kSignalKeys); ++i)
+    if (kSignalKeys[i].Signal == signal) return (guard.IgnoredKeys & (1 << i)) != 0;
+  return false;
+}
+
 void GuardRelease(int action) {
   if (!guard.Engaged) return;
   sigset_t all = AllSignals(), before;
@@ -385,11 +439,15 @@ void GuardRelease(int action) {
   guard.Literal = 0;
   guard.EchoKeys = 0;
   guard.DiscardAtEnd = 0;
+  guard.LineOpen = 0;
   // A signal that came meanwhile now meets the previous action, with the
   // modes already back.
   (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void GuardRestoreNow() { PutBack(guard.DiscardAtEnd ? TCSAFLUSH : TCSANOW); }
+void GuardRestoreNow() {
+  EndOpenLine();
+  PutBack(guard.DiscardAtEnd ? TCSAFLUSH : TCSANOW);
+}
 
 }  // namespace plat::posix

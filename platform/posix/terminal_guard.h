@@ -8,8 +8,11 @@
 // faults and the rest) restores them before the process ends by that same
 // signal; a stop (Ctrl+Z, or a terminal access from the background) restores
 // them before the process stops, and SIGCONT applies them again once the
-// process is back in the foreground; a failed stream operation restores them
-// before exit 217.
+// process is back in the foreground (also after a stop that no handler saw,
+// SIGSTOP, when a shell has put other modes in place meanwhile); a failed
+// stream operation restores them before exit 217. A signal key whose signal
+// the caller ignores is switched off, so that the key reaches the reader as a
+// byte.
 //
 // All of it lives in plain static storage that is set before the handlers
 // are installed, so the handlers only read it and make async-signal-safe
@@ -24,8 +27,9 @@ namespace plat::posix {
 // flags (with `singleKeys`, reads also return each byte at once: VMIN 1,
 // VTIME 0), installs the handlers and, when the process is in the terminal's
 // foreground, applies the modes with `action` (TCSANOW, or TCSAFLUSH to
-// discard pending input too). Returns false, changing nothing, when `fd` is
-// not a terminal. Failures are otherwise silent.
+// discard pending input too; every later apply, after a stop, does the
+// same). Returns false, changing nothing, when `fd` is not a terminal.
+// Failures are otherwise silent.
 bool GuardEngage(int fd, tcflag_t clearLocal, bool singleKeys, int action);
 
 // What GuardTakeTerminal() found when it could not give the terminal the
@@ -51,7 +55,8 @@ const termios& GuardSavedModes();
 bool GuardTakeResumed();
 
 // While `literal` is true the terminal's signal keys (VINTR, VQUIT, VSUSP)
-// are switched off, so that the next key typed reaches the read as a byte.
+// and its flow control (IXON) are switched off, so that the next key typed
+// reaches the read as a byte.
 void GuardLiteralKeys(bool literal);
 
 // With `echo`, a signal key that ends or stops the run while the guard is
@@ -64,14 +69,24 @@ void GuardEchoSignalKeys(bool echo);
 // secret must not reach the shell.
 void GuardDiscardAtEnd(bool discard);
 
+// With `open`, the terminal's current line holds the read's prompt or typing
+// without a line end: an early end (a signal that ends the run, a failed
+// stream operation) writes one first.
+void GuardLineOpen(bool open);
+
+// Whether the terminal's key for `signal` (SIGINT, SIGQUIT, SIGTSTP) reaches
+// the reader as a byte, because the caller ignores the signal.
+bool GuardKeyIsByte(int signal);
+
 // Puts the saved modes back with `action`. The handlers that replaced a
 // default action stay installed and from now on act as that default action
 // (SIGCONT still interrupts a waiting system call); any other previous
 // action is put back. Nothing happens when no guard is engaged.
 void GuardRelease(int action);
 
-// Puts the saved modes back without removing anything: for the way out of a
-// failed stream operation. Async-signal-safe.
+// Ends an open line (see GuardLineOpen) and puts the saved modes back
+// without removing anything: for the way out of a failed stream operation.
+// Async-signal-safe.
 void GuardRestoreNow();
 
 }  // namespace plat::posix

@@ -224,14 +224,15 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalAsBefore) {
   ASSERT_TRUE(pty::WaitForTerminal(session, "Secret: "));
   const long long readBefore = pty::BytesRead(session);
   pty::Type(session, "half a sec");
-  // A signal key discards the input the read has not taken yet.
+  // The read holds the typed part when the run ends (a signal key would
+  // discard the input the read has not taken yet). A read begun after the
+  // foreground moved would fail at once (the command's group has no shell to
+  // stop it): the case is a read already waiting.
+  ASSERT_TRUE(pty::WaitForBytesRead(session, readBefore, 10));
   if (!e.Hidden) {
     ASSERT_TRUE(pty::WaitForTerminal(session, "half a sec"));
   }
   if (e.FromBackground) {
-    // A read begun after the foreground moved fails at once (the command's
-    // group has no shell to stop it); the case is a read already waiting.
-    ASSERT_TRUE(pty::WaitForBytesRead(session, readBefore, 10));
     ASSERT_TRUE(pty::TakeForeground(session));
   }
   if (e.Typed)
@@ -244,9 +245,12 @@ TEST_P(EarlyEndTest, EndsBySignalWithNothingWrittenAndTheTerminalAsBefore) {
   EXPECT_EQ(r.Stdout, "") << e.Why;
   EXPECT_EQ(r.Stderr, "") << e.Why;
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial)) << e.Why;
-  if (!e.Hidden && e.Typed) {
-    EXPECT_EQ(r.Terminal, "Secret: half a sec^C") << "the key shows as the terminal's echo shows it";
-  }
+  // The key shows as the terminal's echo shows it, and a line end follows,
+  // so that the caller's next words start a line of their own.
+  EXPECT_EQ(r.Terminal, !e.Hidden && e.Typed ? "Secret: half a sec^C\r\n"
+                        : e.Hidden           ? "Secret: \r\n"
+                                             : "Secret: half a sec\r\n")
+      << e.Why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EarlyEndTest, testing::ValuesIn(kEarlyEnds));
@@ -488,6 +492,7 @@ struct FailureCase {
   const char* Typed;  // after the prompt, or nullptr
   Streams Setting;
   const char* Diagnostic;
+  const char* Terminal = nullptr;  // what the terminal shows, when it matters
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.Why; }
 };
 
@@ -503,8 +508,9 @@ pty::Options WithStreams(Streams setting, pty::Options options) {
 const FailureCase kFailures[] = {
     {"help to a full device", {"-h"}, nullptr, Streams::FullDevice,
      "quillet: write to standard output: No space left on device\n"},
-    {"a hidden line to a full device", {"-p", "Secret: ", "-q"}, "pw\r", Streams::FullDevice,
-     "quillet: write to standard output: No space left on device\n"},
+    {"a hidden line to a full device: the prompt's line is ended first",
+     {"-p", "Secret: ", "-q"}, "pw\r", Streams::FullDevice,
+     "quillet: write to standard output: No space left on device\n", "Secret: \r\n"},
     {"help to a pipe nobody reads", {"-h"}, nullptr, Streams::ClosedPipe,
      "quillet: write to standard output: Broken pipe\n"},
     {"a line to a pipe nobody reads", {"-p", "Name: "}, "x\r", Streams::ClosedPipe,
@@ -533,6 +539,9 @@ TEST_P(FailureTest, EndsWith217AndOneDiagnostic) {
                                diagnostic) == 0)
       << c.Why << ": " << r.Stderr;
   EXPECT_TRUE(Echoes(r.Modes)) << c.Why;
+  if (c.Terminal) {
+    EXPECT_EQ(r.Terminal, c.Terminal) << c.Why;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureTest, testing::ValuesIn(kFailures));

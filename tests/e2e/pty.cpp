@@ -232,6 +232,12 @@ bool Start(Session& s, const Options& o, std::string* error) {
       ::write(s.Master, o.TypeAhead.data(), o.TypeAhead.size()) !=
           static_cast<ssize_t>(o.TypeAhead.size()))
     return Fail(error, "type ahead");
+  // The kernel moves typed bytes into the terminal's input a moment after
+  // the write: the command must find them there.
+  if (o.TypeAheadQueued >= 0 && !WaitForQueuedInput(s, o.TypeAheadQueued)) {
+    errno = ETIMEDOUT;
+    return Fail(error, "type ahead");
+  }
 
   // The child's ends of its standard streams; -1 for "the terminal".
   int in = -1, out = -1, err = -1;
@@ -358,24 +364,28 @@ bool WaitForStop(Session& s, std::chrono::milliseconds timeout) {
   return false;
 }
 
-bool WaitForBlockedRead(Session& s, std::chrono::milliseconds timeout) {
-  const std::string path = "/proc/" + std::to_string(s.Pid) + "/syscall";
+bool WaitForSystemCall(Session& s, pid_t pid, long number, std::chrono::milliseconds timeout) {
+  const std::string path = "/proc/" + std::to_string(pid < 0 ? s.Pid : pid) + "/syscall";
   auto deadline = Clock::now() + timeout;
   while (!s.Ended && Clock::now() < deadline) {
     std::ifstream in(path);
-    long number = -1;
-    if (!(in >> number)) {
+    long current = -1;
+    if (!(in >> current)) {
       Pump(s, 200);  // no /proc here: give the command time to get there
       return true;
     }
-    if (number == SYS_read) return true;
+    if (current == number) return true;
     Pump(s, kSliceMilliseconds);
   }
   return false;
 }
 
-long long BytesRead(const Session& s) {
-  std::ifstream in("/proc/" + std::to_string(s.Pid) + "/io");
+bool WaitForBlockedRead(Session& s, std::chrono::milliseconds timeout, pid_t pid) {
+  return WaitForSystemCall(s, pid, SYS_read, timeout);
+}
+
+long long BytesRead(const Session& s, pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid < 0 ? s.Pid : pid) + "/io");
   std::string name;
   long long value = -1;
   while (in >> name >> value)
@@ -384,10 +394,10 @@ long long BytesRead(const Session& s) {
 }
 
 bool WaitForBytesRead(Session& s, long long before, std::size_t count,
-                      std::chrono::milliseconds timeout) {
+                      std::chrono::milliseconds timeout, pid_t pid) {
   auto deadline = Clock::now() + timeout;
   if (before >= 0) {
-    while (BytesRead(s) < before + static_cast<long long>(count)) {
+    while (BytesRead(s, pid) < before + static_cast<long long>(count)) {
       if (s.Ended || Clock::now() >= deadline) return false;
       Pump(s, kSliceMilliseconds);
     }
@@ -395,7 +405,38 @@ bool WaitForBytesRead(Session& s, long long before, std::size_t count,
   // The read that took the bytes has returned: a read seen blocked now is
   // the next one.
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return WaitForBlockedRead(s, std::max(left, std::chrono::milliseconds(0)));
+  return WaitForBlockedRead(s, std::max(left, std::chrono::milliseconds(0)), pid);
+}
+
+pid_t WaitForChild(Session& s, pid_t parent, std::chrono::milliseconds timeout) {
+  const std::string path =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    std::ifstream in(path);
+    pid_t child = -1;
+    if (in >> child) return child;
+    Pump(s, kSliceMilliseconds);
+  }
+  return -1;
+}
+
+int QueuedInput(const Session& s) {
+  int count = -1;
+  (void)::ioctl(s.Slave, FIONREAD, &count);  // -1 stays on failure
+  return count;
+}
+
+bool WaitForQueuedInput(Session& s, int count, std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (true) {
+    pollfd input{s.Slave, POLLIN, 0};
+    if (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) && QueuedInput(s) >= count)
+      return true;
+    if (Clock::now() >= deadline) return false;
+    if (s.Pid > 0) Pump(s, kSliceMilliseconds);
+    else ::usleep(kSliceMilliseconds * 1000);
+  }
 }
 
 bool TakeForeground(Session& s, std::chrono::milliseconds timeout) {

@@ -35,6 +35,10 @@ struct Options {
   bool ForegroundHolder = false;
   // Typed before the command starts: it waits in the terminal's input queue.
   std::string TypeAhead;
+  // When not negative, Start waits until the terminal holds the type-ahead:
+  // its input is readable (in canonical mode: a finished line or an
+  // end-of-file key) with at least this many bytes (FIONREAD).
+  int TypeAheadQueued = -1;
   // A new session without a controlling terminal (the pty is still made,
   // and is standard input unless StdinFile is given, but /dev/tty fails).
   bool NoControllingTerminal = false;
@@ -110,18 +114,38 @@ void Signal(Session& session, int signal);
 // when it stopped.
 bool WaitForStop(Session& session, std::chrono::milliseconds timeout = 10s);
 
-// Waits until the command is blocked in a read (seen in /proc/<pid>/syscall;
-// where that cannot be read, waits a moment instead). True when it is.
-bool WaitForBlockedRead(Session& session, std::chrono::milliseconds timeout = 10s);
+// Waits until the command (or the process `pid` of its session) is blocked
+// in a read (seen in /proc/<pid>/syscall; where that cannot be read, waits a
+// moment instead). True when it is.
+bool WaitForBlockedRead(Session& session, std::chrono::milliseconds timeout = 10s,
+                        pid_t pid = -1);
 
-// How many bytes the command has read so far, from any file (rchar of
-// /proc/<pid>/io); -1 where that cannot be seen.
-long long BytesRead(const Session& session);
+// Waits until the process `pid` of the session (-1: the command) is in the
+// system call `number` (SYS_...), as /proc/<pid>/syscall shows it; where that
+// cannot be read, waits a moment instead. True when it is.
+bool WaitForSystemCall(Session& session, pid_t pid, long number,
+                       std::chrono::milliseconds timeout = 10s);
 
-// Waits until the command has read `count` bytes more than `before` (from
-// BytesRead) and is blocked in its next read.
+// How many bytes the command (or `pid`) has read so far, from any file (rchar
+// of /proc/<pid>/io); -1 where that cannot be seen.
+long long BytesRead(const Session& session, pid_t pid = -1);
+
+// Waits until the command (or `pid`) has read `count` bytes more than
+// `before` (from BytesRead) and is blocked in its next read.
 bool WaitForBytesRead(Session& session, long long before, std::size_t count,
-                      std::chrono::milliseconds timeout = 10s);
+                      std::chrono::milliseconds timeout = 10s, pid_t pid = -1);
+
+// Waits until the process `parent` of the session has a child, and gives
+// its process id; -1 when none came in time.
+pid_t WaitForChild(Session& session, pid_t parent, std::chrono::milliseconds timeout = 10s);
+
+// How many bytes wait in the terminal's input for a reader (FIONREAD on the
+// slave side; in canonical mode only finished lines count).
+int QueuedInput(const Session& session);
+
+// Waits until the terminal's input is readable (see Options::TypeAheadQueued)
+// with at least `count` bytes.
+bool WaitForQueuedInput(Session& session, int count, std::chrono::milliseconds timeout = 10s);
 
 // Makes the holder's process group the terminal's foreground, so that the
 // command now runs in the background. Needs Options::ForegroundHolder.

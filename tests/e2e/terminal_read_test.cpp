@@ -3,6 +3,8 @@
 // edited with the terminal's own keys, and watched by other processes while
 // it holds a secret.
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -142,6 +144,19 @@ bool WaitUntilStopped(pid_t pid) {
   return false;
 }
 
+// Waits until the process has ended (a zombie, or reaped).
+bool WaitUntilGone(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t name = line.rfind(')');
+    if (name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z') return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
   pty::Options options;
   options.Argv = {"/bin/sh", "-c",
@@ -156,6 +171,7 @@ TEST(TypeAheadAtAnEarlyEnd, WhatAHiddenReadLeftUnreadIsDiscarded) {
   ASSERT_EQ(::kill(reader, SIGSTOP), 0);
   ASSERT_TRUE(WaitUntilStopped(reader)) << "typed while it cannot read";
   pty::Type(session, "rest-of-secret\r");
+  ASSERT_TRUE(pty::WaitForQueuedInput(session, 15)) << "the bytes are in the terminal's input";
   ASSERT_EQ(::kill(reader, SIGTERM), 0);
   ASSERT_EQ(::kill(reader, SIGCONT), 0);
   ASSERT_TRUE(WaitForModes(session, LineMode));
@@ -214,6 +230,7 @@ struct EditCase {
   std::string Then;
   std::string Line;  // standard output
   std::string Echo;  // what a visible read shows after its prompt
+  std::string HiddenLine = "";  // standard output of a hidden read, when not Line
 };
 
 const EditCase kEdits[] = {
@@ -228,11 +245,14 @@ const EditCase kEdits[] = {
      "one two\b \b\b \b\b \bthree\r\n"},
     {"word erase takes the blanks, then the word, and stops at punctuation", "foo-bar  \x17\r", "",
      "foo-\n", "foo-bar  \b \b\b \b\b \b\b \b\b \b\r\n"},
-    {"Ctrl+R shows the line again on a line of its own", "ab\x12" "c\r", "", "abc\n",
-     "ab^R\r\nabc\r\n"},
+    {"Ctrl+R shows the line again on a line of its own; unseen, it is a byte of the line",
+     "ab\x12" "c\r", "", "abc\n", "ab^R\r\nabc\r\n", "ab\x12" "c\n"},
     {"Ctrl+V makes DEL a byte of the line", "ab\x16\x7f\r", "", "ab\x7f\n", "ab^\b^?\r\n"},
     {"Ctrl+V Ctrl+Z gives byte 26, which ends the line", "ab\x16", "\x1a", "ab\n",
      "ab^\b^Z\r\n"},
+    {"Ctrl+V Ctrl+S gives byte 19 instead of stopping the output", "ab\x16", "\x13" "c\r",
+     "ab\x13" "c\n", "ab^\b^Sc\r\n"},
+    {"Ctrl+V Ctrl+Q gives byte 17", "ab\x16", "\x11" "c\r", "ab\x11" "c\n", "ab^\b^Qc\r\n"},
     {"Ctrl+D at the start ends the input: an empty line", "\x04", "", "\n", ""},
     {"Ctrl+D after text hands it over: erase no longer reaches it", "abc\x04\x7f" "def\r", "",
      "abcdef\n", "abcdef\r\n"},
@@ -265,14 +285,14 @@ TEST_P(EditTest, EditsAsTheTerminalWould) {
   pty::Type(session, c.Typed);
   if (!c.Then.empty()) {
     ASSERT_TRUE(WaitForModes(session, [](const termios& m) {
-      return m.c_cc[VSUSP] == _POSIX_VDISABLE;
-    })) << "the signal keys are off while a literal byte is awaited";
+      return m.c_cc[VSUSP] == _POSIX_VDISABLE && (m.c_iflag & IXON) == 0;
+    })) << "the signal keys and the flow keys are off while a literal byte is awaited";
     pty::Type(session, c.Then);
   }
   Result r = Finish(session);
 
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
-  EXPECT_EQ(r.Stdout, c.Line);
+  EXPECT_EQ(r.Stdout, hidden && !c.HiddenLine.empty() ? c.HiddenLine : c.Line);
   EXPECT_EQ(r.Terminal, "Line: " + (hidden ? "\r\n" : c.Echo));
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
@@ -312,9 +332,7 @@ TEST(TerminalLeftRaw, TheReadStillWaitsForTheLine) {
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, "Pass: "));
-  ASSERT_TRUE(pty::WaitForBlockedRead(session));
-  pty::Collect(session, 200ms);
-  EXPECT_FALSE(session.Ended) << "it ended without a line";
+  ASSERT_TRUE(pty::WaitForBlockedRead(session)) << "it ended without a line";
   pty::Type(session, "late\r");
   Result r = Finish(session);
 
@@ -337,6 +355,404 @@ TEST(ContinueSignal, WithoutAStopChangesNothing) {
   EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
   EXPECT_EQ(r.Stdout, "x\n");
   EXPECT_EQ(r.Terminal, "Secret: \r\n");
+}
+
+// ---- The editing follows the terminal's own ------------------------------------------
+
+// The same keys typed into the kernel's canonical line editing (a shell's
+// read, with the prompt written to the terminal so that the terminal knows
+// the column) and into a visible read show the same and give the same line.
+struct KernelCase {
+  const char* Why;
+  void (*Modes)(termios&);
+  std::string Typed;
+  friend void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const KernelCase kKernelCases[] = {
+    {"tabs, then kill erases back over them", [](termios&) {}, "a\t\tb\x15" "c\r"},
+    {"erase over a tab after the prompt's column", [](termios&) {}, "ab\tc\x7f\x7f\x7f" "d\r"},
+    {"word erase over a tab", [](termios&) {}, "x\ty\x17\x17z\r"},
+    {"word erase with -echoe still erases on the screen",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOE); }, "one two\x17three\r"},
+    {"erase with -echoe shows the erase key",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOE); }, "abc\x7f\x7f" "d\r"},
+    {"word erase with echoprt", [](termios& m) { m.c_lflag |= ECHOPRT; }, "one two\x17three\r"},
+    {"erase and kill with echoprt", [](termios& m) { m.c_lflag |= ECHOPRT; },
+     "abc\x7f\x7f" "d\x15" "ef\r"},
+    {"a control byte erased with -echoctl", [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL); },
+     "a\x16\x01\tb\x7f\x7f\x7f" "c\r"},
+    {"reprint", [](termios&) {}, "ab\x12" "c\r"},
+    {"a tab after a reprint, erased from the column of the new line", [](termios&) {},
+     "ab\x12\t\x7f" "c\r"},
+    {"a tab after a kill that shows only the key, erased from where the new text began",
+     [](termios& m) { m.c_lflag &= ~static_cast<tcflag_t>(ECHOK | ECHOCTL); },
+     "_\x15-a\t\x7f" "c\r"},
+};
+
+class KernelEditTest : public testing::TestWithParam<KernelCase> {};
+
+TEST_P(KernelEditTest, ShowsAndGivesWhatTheTerminalWould) {
+  const KernelCase& c = GetParam();
+  auto run = [&c](std::vector<std::string> argv) {
+    pty::Options options;
+    options.Argv = std::move(argv);
+    options.AdjustModes = c.Modes;
+    pty::Session session;
+    EXPECT_TRUE(pty::Start(session, options));
+    EXPECT_TRUE(pty::WaitForTerminal(session, "Line: "));
+    EXPECT_TRUE(pty::WaitForBlockedRead(session));
+    pty::Type(session, c.Typed);
+    Result r = Finish(session);
+    EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+    return r;
+  };
+  const Result kernel =
+      run({"/bin/sh", "-c", "printf 'Line: ' >/dev/tty; IFS= read -r l; printf '%s\\n' \"$l\""});
+  const Result ours = run({kExe, "-p", "Line: "});
+  EXPECT_EQ(ours.Terminal, kernel.Terminal);
+  EXPECT_EQ(ours.Stdout, kernel.Stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KernelEditTest, testing::ValuesIn(kKernelCases));
+
+// ---- Keys typed before the prompt --------------------------------------------------
+
+struct EarlyTypingCase {
+  const char* Why;
+  bool Hidden;
+  std::string TypeAhead;  // typed before the program starts
+  int Queued;             // bytes of it the terminal holds as finished input
+  std::string Typed;      // once the prompt shows
+  const char* Stdout;     // the program's line, then what a shell's read after it gets
+  friend void PrintTo(const EarlyTypingCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const EarlyTypingCase kEarlyTyping[] = {
+    {"hidden: a line typed before the prompt is thrown away", true, "early\r", 6, "pw\r",
+     "pw\nnext=[later]\n"},
+    {"visible: text handed over with Ctrl+D starts the line, without a NUL", false, "abc\x04", 3,
+     "def\r", "abcdef\nnext=[later]\n"},
+    {"visible: Ctrl+D alone ends the input", false, "\x04", 0, "", "\nnext=[later]\n"},
+    {"visible: a finished line is the line, the next one stays", false, "one\rtwo\r", 8, "",
+     "one\nnext=[two]\n"},
+};
+
+class EarlyTypingTest : public testing::TestWithParam<EarlyTypingCase> {};
+
+TEST_P(EarlyTypingTest, MeansWhatItMeantOrIsGone) {
+  const EarlyTypingCase& c = GetParam();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand(ReadArgs(c.Hidden, "P: ")) + "; read -r next; echo \"next=[$next]\""};
+  options.TypeAhead = c.TypeAhead;
+  options.TypeAheadQueued = c.Queued;
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "P: "));
+  pty::Type(session, c.Typed);
+  const std::string stdoutText = c.Stdout;
+  ASSERT_TRUE(pty::WaitForText(session, pty::Where::Stdout, stdoutText.substr(0, stdoutText.find('\n') + 1)));
+  ASSERT_TRUE(WaitForModes(session, LineMode));
+  pty::Type(session, "later\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, c.Stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlyTypingTest, testing::ValuesIn(kEarlyTyping));
+
+// ---- Stopped and continued in an interactive shell ---------------------------------
+
+enum class StopBy { Key, Signal };
+
+struct StopCase {
+  const char* Why;
+  std::vector<std::string> Shell;  // an interactive shell, with the prompt "sh> "
+  pty::Where Notices;              // where the shell writes its prompt and job reports
+  const char* Stopped;             // its report of a stopped job
+  bool KeepsModes;                 // it reads commands without changing the modes
+  StopBy How;
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Why; }
+};
+
+const std::vector<std::string> kBash = {"env", "PS1=sh> ", "/bin/bash", "--norc", "--noprofile",
+                                        "--noediting", "-i"};
+const std::vector<std::string> kZsh = {"env", "PS1=sh> ", "/usr/bin/zsh", "-f", "-i"};
+
+const StopCase kStops[] = {
+    {"bash: Ctrl+Z, then fg", kBash, pty::Where::Stderr, "Stopped", true, StopBy::Key},
+    {"bash: kill -STOP, then fg", kBash, pty::Where::Stderr, "Stopped", true, StopBy::Signal},
+    {"zsh: Ctrl+Z, then fg", kZsh, pty::Where::Terminal, "suspended", false, StopBy::Key},
+    {"zsh: kill -STOP, then fg", kZsh, pty::Where::Terminal, "suspended", false, StopBy::Signal},
+};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Waits until the terminal has shown `part` `count` times.
+bool WaitForCount(pty::Session& session, const std::string& part, std::size_t count) {
+  for (int i = 0; i < 1000 && Count(session.Terminal, part) < count; ++i)
+    pty::Collect(session, 10ms);
+  return Count(session.Terminal, part) >= count;
+}
+
+class StopTest : public testing::TestWithParam<StopCase> {};
+
+// What was typed before the stop is gone: after fg the prompt shows again and
+// the whole secret is typed anew, unseen.
+TEST_P(StopTest, AHiddenReadStartsOverUnseen) {
+  const StopCase& c = GetParam();
+  if (::access(c.Shell[2].c_str(), X_OK) != 0) GTEST_SKIP() << "needs " << c.Shell[2];
+  TempDir dir;
+  const fs::path out = dir.Path / "out";
+  pty::Options options;
+  options.Argv = c.Shell;
+  pty::Session shell;
+  ASSERT_TRUE(pty::Start(shell, options));
+  ASSERT_TRUE(pty::WaitForText(shell, c.Notices, "sh> "));
+  // The prompt is put together by the shell, so that its echo of the command
+  // line does not count as the prompt showing.
+  pty::Type(shell, "P=Sec; '" + kExe + "' -p \"${P}ret: \" -q >'" + out.string() + "'\r");
+  ASSERT_TRUE(pty::WaitForTerminal(shell, "Secret: "));
+  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return !Echoes(m); }));
+  const pid_t reader = pty::WaitForChild(shell, shell.Pid);
+  ASSERT_GT(reader, 0);
+  const long long before = pty::BytesRead(shell, reader);
+  pty::Type(shell, "abc");
+  ASSERT_TRUE(pty::WaitForBytesRead(shell, before, 3, 10s, reader)) << "the read has the first part";
+
+  if (c.How == StopBy::Key)
+    pty::Type(shell, "\x1a");
+  else
+    ASSERT_EQ(::kill(reader, SIGSTOP), 0);
+  ASSERT_TRUE(pty::WaitForText(shell, c.Notices, c.Stopped));
+  if (c.KeepsModes) {
+    ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return Echoes(m) && LineMode(m); }))
+        << "stopped, the shell has an echoing terminal";
+  }
+
+  pty::Type(shell, "fg; echo \"rc=$?\"\r");
+  ASSERT_TRUE(WaitForCount(shell, "Secret: ", 2)) << "the prompt shows again: " << shell.Terminal;
+  ASSERT_TRUE(WaitForModes(shell, [](const termios& m) { return !Echoes(m) && !LineMode(m); }));
+  const std::size_t typedFrom = shell.Terminal.size();
+  pty::Type(shell, "xyz\r");
+  ASSERT_TRUE(pty::WaitForText(shell, pty::Where::Stdout, "rc="));
+  pty::WaitForText(shell, pty::Where::Stdout, "\n");
+  EXPECT_EQ(ReadFile(out), "xyz\n") << "the line starts over";
+  EXPECT_EQ(shell.Terminal.find("xyz", typedFrom), std::string::npos) << shell.Terminal;
+  if (c.KeepsModes) {
+    const termios after = pty::TerminalModes(shell);
+    EXPECT_TRUE(Echoes(after) && LineMode(after));
+  }
+  pty::Type(shell, "exit\r");
+  Result r = Finish(shell);
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_NE(r.Stdout.find("rc=0\n"), std::string::npos) << r.Stdout;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StopTest, testing::ValuesIn(kStops));
+
+// ---- Two reads on one terminal -------------------------------------------------------
+
+// Two hidden reads of one script: the second prompt shows only once the first
+// read has given the terminal back, nothing typed shows, and the terminal
+// ends with its own modes.
+TEST(TwoReads, TakeTurnsOnTheTerminal) {
+  TempDir dir;
+  const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
+                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
+  const bool aFirst = session.Terminal.find("A: ") != std::string::npos;
+  const std::string first = aFirst ? "A: " : "B: ", second = aFirst ? "B: " : "A: ";
+  EXPECT_EQ(session.Terminal, first) << "one prompt at a time";
+  ASSERT_TRUE(WaitForModes(session, [](const termios& m) { return !Echoes(m); }));
+  pty::Type(session, "one\r");
+  ASSERT_TRUE(pty::WaitForTerminal(session, second));
+  ASSERT_TRUE(WaitForModes(session, [](const termios& m) { return !Echoes(m); }));
+  pty::Type(session, "two\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(ReadFile(aFirst ? a : b), "one\n");
+  EXPECT_EQ(ReadFile(aFirst ? b : a), "two\n");
+  EXPECT_EQ(r.Terminal, first + "\r\n" + second + "\r\n") << "nothing typed shows";
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+// The lock is the terminal's own: a read on another terminal does not wait.
+TEST(TwoReads, OnTwoTerminalsDoNotWaitForEachOther) {
+  pty::Session first, second;
+  ASSERT_TRUE(pty::Start(first, WithArgs({"-p", "A: ", "-q"})));
+  ASSERT_TRUE(pty::WaitForTerminal(first, "A: "));
+  ASSERT_TRUE(pty::Start(second, WithArgs({"-p", "B: ", "-q"})));
+  EXPECT_TRUE(pty::WaitForTerminal(second, "B: ")) << "the second terminal's prompt shows";
+  pty::Type(second, "two\r");
+  pty::Type(first, "one\r");
+  EXPECT_EQ(Finish(second).Stdout, "two\n");
+  EXPECT_EQ(Finish(first).Stdout, "one\n");
+}
+
+// A read that waits for the terminal has shown nothing and changed nothing:
+// a signal ends it as it ends any process, and the other read goes on.
+TEST(TwoReads, ASignalEndsTheOneThatWaits) {
+  TempDir dir;
+  const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
+                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
+  const bool aFirst = session.Terminal.find("A: ") != std::string::npos;
+  // The readers are the shell's two children; the one that waits is blocked
+  // taking the lock.
+  std::ifstream children("/proc/" + std::to_string(session.Pid) + "/task/" +
+                         std::to_string(session.Pid) + "/children");
+  pid_t readers[2] = {-1, -1};
+  ASSERT_TRUE(children >> readers[0] >> readers[1]);
+  pid_t waiting = -1;
+  for (int tries = 0; tries < 1000 && waiting < 0; ++tries) {
+    for (pid_t pid : readers) {
+      std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+      long number = -1;
+      if (syscall >> number && number == SYS_flock) waiting = pid;
+    }
+    pty::Collect(session, 10ms);
+  }
+  ASSERT_GT(waiting, 0);
+  ASSERT_EQ(::kill(waiting, SIGTERM), 0);
+  ASSERT_TRUE(WaitUntilGone(waiting));
+  pty::Type(session, "one\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(ReadFile(aFirst ? a : b), "one\n");
+  EXPECT_EQ(ReadFile(aFirst ? b : a), "");
+  EXPECT_EQ(r.Terminal, std::string(aFirst ? "A: " : "B: ") + "\r\n");
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+// ---- A hang-up -------------------------------------------------------------------------
+
+class HangUpTest : public testing::TestWithParam<bool> {};
+
+// With SIGHUP ignored (nohup), a hung-up terminal ends the read: the typed part
+// is no line.
+TEST_P(HangUpTest, IsAFailureNotALine) {
+  const bool hidden = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hang the terminal up (TIOCVHANGUP)";
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c", "trap '' HUP; exec " + ShellCommand(ReadArgs(hidden, "P: "))};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "P: "));
+  const long long before = pty::BytesRead(session);
+  pty::Type(session, "partial-secr");
+  ASSERT_TRUE(pty::WaitForBytesRead(session, before, 12));
+  ASSERT_EQ(::ioctl(session.Slave, TIOCVHANGUP), 0);
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 217");
+  EXPECT_EQ(r.Stdout, "");
+  EXPECT_EQ(r.Stderr, "quillet: read from console input device /dev/tty: the terminal hung up\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, HangUpTest, testing::Bool());
+
+// ---- Signal keys whose signal is ignored ---------------------------------------------
+
+struct IgnoredKeyCase {
+  const char* Why;
+  const char* Signal;  // as trap names it
+  const char* Key;
+  bool NoFlush;
+  const char* Line;
+  const char* Echo;  // a visible read's, after the prompt
+};
+
+const IgnoredKeyCase kIgnoredKeys[] = {
+    {"Ctrl+C under trap '' INT clears the line", "INT", "\x03", false, "cd\n", "ab^Ccd\r\n"},
+    {"Ctrl+\\ under trap '' QUIT clears the line", "QUIT", "\x1c", false, "cd\n", "ab^\\cd\r\n"},
+    {"Ctrl+Z under trap '' TSTP clears the line", "TSTP", "\x1a", false, "cd\n", "ab^Zcd\r\n"},
+    {"with noflsh Ctrl+C keeps it", "INT", "\x03", true, "abcd\n", "ab^Ccd\r\n"},
+};
+
+struct IgnoredKeyRun {
+  IgnoredKeyCase Case;
+  bool Hidden;
+  friend void PrintTo(const IgnoredKeyRun& r, std::ostream* os) {
+    *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
+  }
+};
+
+std::vector<IgnoredKeyRun> IgnoredKeyRuns() {
+  std::vector<IgnoredKeyRun> runs;
+  for (bool hidden : {true, false})
+    for (const IgnoredKeyCase& c : kIgnoredKeys) runs.push_back({c, hidden});
+  return runs;
+}
+
+class IgnoredKeyTest : public testing::TestWithParam<IgnoredKeyRun> {};
+
+TEST_P(IgnoredKeyTest, ThrowsTheLineAwayAsTheTerminalWould) {
+  const IgnoredKeyCase& c = GetParam().Case;
+  const bool hidden = GetParam().Hidden;
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  std::string("trap '' ") + c.Signal + "; exec " + ShellCommand(ReadArgs(hidden, "L: "))};
+  if (c.NoFlush) options.AdjustModes = [](termios& m) { m.c_lflag |= NOFLSH; };
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "L: "));
+  const long long before = pty::BytesRead(session);
+  pty::Type(session, "ab");
+  // The read has taken them: the terminal's own flush cannot reach them.
+  ASSERT_TRUE(pty::WaitForBytesRead(session, before, 2));
+  pty::Type(session, std::string(c.Key) + "cd\r");
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Stdout, c.Line);
+  EXPECT_EQ(r.Terminal, std::string("L: ") + (hidden ? "\r\n" : c.Echo));
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IgnoredKeyTest, testing::ValuesIn(IgnoredKeyRuns()));
+
+// ---- The prompt's line is ended --------------------------------------------------------
+
+// timeout's time running out (SIGALRM, which is what its timer sends it) ends
+// the read: the caller's next words start a line of their own.
+TEST(LineEndAtAnEarlyEnd, AfterTimeoutRunsOut) {
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  "timeout --foreground 600 " + ShellCommand(ReadArgs(true, "Password: ")) +
+                      "; echo \"RC=$?\" >/dev/tty"};
+  pty::Session session;
+  ASSERT_TRUE(pty::Start(session, options));
+  ASSERT_TRUE(pty::WaitForTerminal(session, "Password: "));
+  const pid_t timeout = pty::WaitForChild(session, session.Pid);
+  ASSERT_GT(timeout, 0);
+  // timeout takes SIGALRM for its time only once it knows its command's
+  // process, when it waits for it; before that it would end by itself.
+  ASSERT_TRUE(pty::WaitForSystemCall(session, timeout, SYS_rt_sigsuspend));
+  ASSERT_EQ(::kill(timeout, SIGALRM), 0);
+  Result r = Finish(session);
+
+  EXPECT_EQ(pty::Describe(r.Outcome), "exit 0");
+  EXPECT_EQ(r.Terminal, "Password: \r\nRC=124\r\n");
+  EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
 // ---- Nobody else reads the secret ---------------------------------------------------
