@@ -259,20 +259,25 @@ const EditCase kEdits[] = {
     {"Ctrl+D twice after text ends the input with that text", "abc\x04\x04", "", "abc\n", "abc"},
 };
 
-struct EditRun {
-  EditCase Case;
+// A row of a table run once hidden and once visible.
+template <typename Row>
+struct HiddenOrVisible {
+  Row Case;
   bool Hidden;
-  friend void PrintTo(const EditRun& r, std::ostream* os) {
+  friend void PrintTo(const HiddenOrVisible& r, std::ostream* os) {
     *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
   }
 };
 
-std::vector<EditRun> EditRuns() {
-  std::vector<EditRun> runs;
+template <typename Row, std::size_t N>
+std::vector<HiddenOrVisible<Row>> HiddenAndVisible(const Row (&rows)[N]) {
+  std::vector<HiddenOrVisible<Row>> runs;
   for (bool hidden : {true, false})
-    for (const EditCase& c : kEdits) runs.push_back({c, hidden});
+    for (const Row& row : rows) runs.push_back({row, hidden});
   return runs;
 }
+
+using EditRun = HiddenOrVisible<EditCase>;
 
 class EditTest : public testing::TestWithParam<EditRun> {};
 
@@ -297,7 +302,7 @@ TEST_P(EditTest, EditsAsTheTerminalWould) {
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, EditTest, testing::ValuesIn(EditRuns()));
+INSTANTIATE_TEST_SUITE_P(Rows, EditTest, testing::ValuesIn(HiddenAndVisible(kEdits)));
 
 // Editing keys may be printable (stty erase '#' kill '@'): typed in one
 // write with the plain bytes around them, they still edit instead of joining
@@ -688,20 +693,7 @@ const IgnoredKeyCase kIgnoredKeys[] = {
     {"with noflsh Ctrl+C keeps it", "INT", "\x03", true, "abcd\n", "ab^Ccd\r\n"},
 };
 
-struct IgnoredKeyRun {
-  IgnoredKeyCase Case;
-  bool Hidden;
-  friend void PrintTo(const IgnoredKeyRun& r, std::ostream* os) {
-    *os << (r.Hidden ? "hidden: " : "visible: ") << r.Case.Why;
-  }
-};
-
-std::vector<IgnoredKeyRun> IgnoredKeyRuns() {
-  std::vector<IgnoredKeyRun> runs;
-  for (bool hidden : {true, false})
-    for (const IgnoredKeyCase& c : kIgnoredKeys) runs.push_back({c, hidden});
-  return runs;
-}
+using IgnoredKeyRun = HiddenOrVisible<IgnoredKeyCase>;
 
 class IgnoredKeyTest : public testing::TestWithParam<IgnoredKeyRun> {};
 
@@ -728,7 +720,7 @@ TEST_P(IgnoredKeyTest, ThrowsTheLineAwayAsTheTerminalWould) {
   EXPECT_EQ(ModesText(r.Modes), ModesText(session.Initial));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, IgnoredKeyTest, testing::ValuesIn(IgnoredKeyRuns()));
+INSTANTIATE_TEST_SUITE_P(Rows, IgnoredKeyTest, testing::ValuesIn(HiddenAndVisible(kIgnoredKeys)));
 
 // ---- The prompt's line is ended --------------------------------------------------------
 
