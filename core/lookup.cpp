@@ -1,6 +1,7 @@
 #include "core/lookup.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,7 @@ TKeywordForms FormsOf(std::string_view keyword) {
 // failed, and the first match of either kind decides.
 TFormMatch MatchForms(const TKeywordForms& forms, std::string_view argument,
                       bool attachedAccepted) {
-  for (std::size_t f = 0; f < forms.Count; ++f) {
-    const std::string& form = forms.Forms[f];
+  for (const std::string& form : std::span(forms.Forms).first(forms.Count)) {
     if (plat::TextEqualNoCase(argument, form)) return {true, false, argument, {}};
     // An attached value: the form, then ':' or '=' at the byte after it
     // (neither byte can be part of a wider character in any code page).
