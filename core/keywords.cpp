@@ -57,21 +57,22 @@ bool IsDelimiter(char c, std::string_view delimiters) {
 
 }  // namespace
 
+std::string_view NextWord(std::string_view text, std::size_t& pos, std::string_view delimiters,
+                          bool quotesJoin) {
+  while (pos < text.size() && IsDelimiter(text[pos], delimiters)) ++pos;
+  const std::size_t begin = pos;
+  bool quoted = false;
+  for (; pos < text.size() && (quoted || !IsDelimiter(text[pos], delimiters)); ++pos)
+    if (quotesJoin && text[pos] == '"') quoted = !quoted;
+  return text.substr(begin, pos - begin);
+}
+
 std::vector<std::string_view> SplitWords(std::string_view text, std::string_view delimiters,
                                          bool quotesJoin) {
   std::vector<std::string_view> words;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (IsDelimiter(text[pos], delimiters)) {
-      ++pos;
-      continue;
-    }
-    const std::size_t begin = pos;
-    bool quoted = false;
-    for (; pos < text.size() && (quoted || !IsDelimiter(text[pos], delimiters)); ++pos)
-      if (quotesJoin && text[pos] == '"') quoted = !quoted;
-    words.push_back(text.substr(begin, pos - begin));
-  }
+  for (std::string_view word; !(word = NextWord(text, pos, delimiters, quotesJoin)).empty();)
+    words.push_back(word);
   return words;
 }
 
@@ -95,7 +96,8 @@ std::span<const std::string_view> KeywordPrefixesOf(std::string_view keyword,
 
 void CollectKeywords(std::string& collection, std::string_view keywords) {
   const std::string upper = UpperCased(keywords);
-  for (std::string_view word : SplitWords(upper, " ", true)) {
+  std::size_t pos = 0;
+  for (std::string_view word; !(word = NextWord(upper, pos, " ", true)).empty();) {
     if (HoldsWord(collection, word)) continue;
     collection += ' ';
     collection += word;
@@ -108,7 +110,8 @@ std::string ExpandSwitchForms(std::string_view keywords, std::int32_t formMode) 
   const std::size_t suffixCount = formMode == 2 || formMode == 3 ? 3 : 1;
   std::string forms;
   std::string form;
-  for (std::string_view keyword : SplitWords(keywords, kWordDelimiters)) {
+  std::size_t pos = 0;
+  for (std::string_view keyword; !(keyword = NextWord(keywords, pos, kWordDelimiters)).empty();) {
     for (std::size_t s = 0; s < suffixCount; ++s) {
       for (std::string_view prefix : KeywordPrefixesOf(keyword, formMode, DoubleDashRequired)) {
         form.assign(prefix).append(keyword).append(kSuffixes[s]) += ' ';
@@ -122,7 +125,8 @@ std::string ExpandSwitchForms(std::string_view keywords, std::int32_t formMode) 
 void BuildInfoSwitches(std::string& infoSwitchList, std::string_view source,
                        std::string_view keywords) {
   const std::string upper = UpperCased(keywords);
-  for (std::string_view word : SplitWords(upper, " ", true)) {
+  std::size_t pos = 0;
+  for (std::string_view word; !(word = NextWord(upper, pos, " ", true)).empty();) {
     if (!HoldsBeforeSpace(infoSwitchList, word) && HoldsBeforeSpace(source, word)) {
       infoSwitchList += word.size() == 1 ? " -" : " --";
       infoSwitchList += word;

@@ -142,10 +142,10 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   const std::int32_t start = startIndex < 0 ? 0 : startIndex;
   if (stop < start) return;
 
-  const std::vector<std::string_view> words = SplitWords(keywords, kWordDelimiters);
   std::vector<TKeywordForms> keywordForms;
-  keywordForms.reserve(words.size());
-  for (std::string_view keyword : words) keywordForms.push_back(FormsOf(keyword));
+  std::size_t pos = 0;
+  for (std::string_view keyword; !(keyword = NextWord(keywords, pos, kWordDelimiters)).empty();)
+    keywordForms.push_back(FormsOf(keyword));
   const bool attachedAccepted = AttachedValuesAccepted();
   const bool firstRequired = (searchFlags & (kBothValuesRequired | kFirstValueRequired)) != 0;
   const bool secondRequired = (searchFlags & kBothValuesRequired) != 0;
