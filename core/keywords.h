@@ -22,6 +22,10 @@ inline constexpr std::string_view kInfoKeywordList =
 // The pieces of a text split at runs of any of the delimiters, empty pieces
 // dropped; with quotesJoin, a delimiter between double quotation marks does
 // not split, and the quotation marks stay in the piece. Views into `text`.
+// NextWord gives them one at a time from `pos`, which it moves past the
+// piece, and an empty view after the last.
+std::string_view NextWord(std::string_view text, std::size_t& pos, std::string_view delimiters,
+                          bool quotesJoin = false);
 std::vector<std::string_view> SplitWords(std::string_view text, std::string_view delimiters,
                                          bool quotesJoin = false);
 

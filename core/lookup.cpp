@@ -1,5 +1,7 @@
 #include "core/lookup.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,21 +23,26 @@ struct TFormMatch {
 
 bool AttachedValuesAccepted() { return ParamSyntaxMode == 2 || ParamSyntaxMode == 3; }
 
-// The written forms of a keyword in the order they are tried, made once per
-// lookup.
-std::vector<std::string> FormsOf(std::string_view keyword) {
-  std::vector<std::string> forms;
+// The written forms of a keyword in the order they are tried (a keyword has
+// at most three), made once per lookup.
+struct TKeywordForms {
+  std::array<std::string, 3> Forms;
+  std::size_t Count = 0;
+};
+
+TKeywordForms FormsOf(std::string_view keyword) {
+  TKeywordForms forms;
   for (std::string_view prefix : KeywordPrefixesOf(keyword, ParamSyntaxMode, DoubleDashRequired))
-    forms.push_back(std::string(prefix).append(keyword));
+    forms.Forms.at(forms.Count++).assign(prefix).append(keyword);
   return forms;
 }
 
 // The forms are tried in order, each compared by the platform's comparison
 // of whole texts; an attached value is looked for only after the form itself
 // failed, and the first match of either kind decides.
-TFormMatch MatchForms(const std::vector<std::string>& forms, std::string_view argument,
+TFormMatch MatchForms(const TKeywordForms& forms, std::string_view argument,
                       bool attachedAccepted) {
-  for (const std::string& form : forms) {
+  for (const std::string& form : std::span(forms.Forms).first(forms.Count)) {
     if (plat::TextEqualNoCase(argument, form)) return {true, false, argument, {}};
     // An attached value: the form, then ':' or '=' at the byte after it
     // (neither byte can be part of a wider character in any code page).
@@ -135,8 +142,9 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   const std::int32_t start = startIndex < 0 ? 0 : startIndex;
   if (stop < start) return;
 
-  std::vector<std::vector<std::string>> keywordForms;
-  for (std::string_view keyword : SplitWords(keywords, kWordDelimiters))
+  std::vector<TKeywordForms> keywordForms;
+  std::size_t pos = 0;
+  for (std::string_view keyword; !(keyword = NextWord(keywords, pos, kWordDelimiters)).empty();)
     keywordForms.push_back(FormsOf(keyword));
   const bool attachedAccepted = AttachedValuesAccepted();
   const bool firstRequired = (searchFlags & (kBothValuesRequired | kFirstValueRequired)) != 0;
@@ -148,7 +156,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
     const std::string_view text = entry.Text;
     // The keywords in order, each also on an argument that an earlier one
     // matched; only an accepted attached value ends the argument at once.
-    for (const std::vector<std::string>& forms : keywordForms) {
+    for (const TKeywordForms& forms : keywordForms) {
       const TFormMatch match = MatchForms(forms, text, attachedAccepted);
       if (!match.Matched) continue;
       entry.Status = kStatusOption;

@@ -425,6 +425,49 @@ TEST(ExpandSwitchForms, FormsInOrder) {
   DoubleDashRequired = true;
 }
 
+TEST(SplitWords, PiecesBetweenDelimiterRunsWithQuotesJoining) {
+  struct Row {
+    const char* Text;
+    const char* Delimiters;
+    bool QuotesJoin;
+    std::vector<std::string_view> Words;
+  };
+  const Row rows[] = {
+      {"", " ", false, {}},
+      {" ,; ", " ,;", false, {}},
+      {"  A,B;;C ", " ,;", false, {"A", "B", "C"}},
+      {"A \"B C\" D", " ", true, {"A", "\"B C\"", "D"}},
+      {"A \"B C\" D", " ", false, {"A", "\"B", "C\"", "D"}},
+      {"\"open end", " ", true, {"\"open end"}},
+      {"x\"a b\"y z", " ", true, {"x\"a b\"y", "z"}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(SplitWords(row.Text, row.Delimiters, row.QuotesJoin), row.Words) << row.Text;
+}
+
+TEST(CollectKeywords, AddsUpperCasedWordsThatDoNotStandInTheCollection) {
+  struct Row {
+    const char* Before;
+    const char* Keywords;
+    const char* After;
+  };
+  const Row rows[] = {
+      {"", "p prompt", "P PROMPT"},
+      {"P PROMPT", "P", "P PROMPT"},                 // at the start
+      {"P PROMPT", "prompt", "P PROMPT"},            // at the end
+      {"HELP", "H ELP", "HELP H ELP"},               // inside a longer word is not there
+      {"H2 H", "H", "H2 H"},                         // found after an earlier partial match
+      {"A \"B C\"", "\"b c\" B", "A \"B C\" B"},  // a quoted word with its space
+      {"  A\t", "b", "A\t B"},                      // trimmed after adding
+      {"A", ",B", "A ,B"},                           // only spaces separate
+  };
+  for (const Row& row : rows) {
+    std::string collection = row.Before;
+    CollectKeywords(collection, row.Keywords);
+    EXPECT_EQ(collection, row.After) << row.Before << " / " << row.Keywords;
+  }
+}
+
 TEST(BuildInfoSwitches, InformationKeywordsThatWereLookedUp) {
   struct Row {
     const char* Before;
