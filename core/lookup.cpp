@@ -1,7 +1,5 @@
 #include "core/lookup.h"
 
-#include <array>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -23,26 +21,21 @@ struct TFormMatch {
 
 bool AttachedValuesAccepted() { return ParamSyntaxMode == 2 || ParamSyntaxMode == 3; }
 
-// The written forms of a keyword in the order they are tried (a keyword has
-// at most three), made once per lookup.
-struct TKeywordForms {
-  std::array<std::string, 3> Forms;
-  std::size_t Count = 0;
-};
-
-TKeywordForms FormsOf(std::string_view keyword) {
-  TKeywordForms forms;
+// The written forms of a keyword in the order they are tried, made once per
+// lookup.
+std::vector<std::string> FormsOf(std::string_view keyword) {
+  std::vector<std::string> forms;
   for (std::string_view prefix : KeywordPrefixesOf(keyword, ParamSyntaxMode, DoubleDashRequired))
-    forms.Forms.at(forms.Count++).assign(prefix).append(keyword);
+    forms.push_back(std::string(prefix).append(keyword));
   return forms;
 }
 
 // The forms are tried in order, each compared by the platform's comparison
 // of whole texts; an attached value is looked for only after the form itself
 // failed, and the first match of either kind decides.
-TFormMatch MatchForms(const TKeywordForms& forms, std::string_view argument,
+TFormMatch MatchForms(const std::vector<std::string>& forms, std::string_view argument,
                       bool attachedAccepted) {
-  for (const std::string& form : std::span(forms.Forms).first(forms.Count)) {
+  for (const std::string& form : forms) {
     if (plat::TextEqualNoCase(argument, form)) return {true, false, argument, {}};
     // An attached value: the form, then ':' or '=' at the byte after it
     // (neither byte can be part of a wider character in any code page).
@@ -142,7 +135,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
   const std::int32_t start = startIndex < 0 ? 0 : startIndex;
   if (stop < start) return;
 
-  std::vector<TKeywordForms> keywordForms;
+  std::vector<std::vector<std::string>> keywordForms;
   std::size_t pos = 0;
   for (std::string_view keyword; !(keyword = NextWord(keywords, pos, kWordDelimiters)).empty();)
     keywordForms.push_back(FormsOf(keyword));
@@ -156,7 +149,7 @@ void FindParam(TFindParamRec& result, TParamStatusArray& list, std::string_view 
     const std::string_view text = entry.Text;
     // The keywords in order, each also on an argument that an earlier one
     // matched; only an accepted attached value ends the argument at once.
-    for (const TKeywordForms& forms : keywordForms) {
+    for (const std::vector<std::string>& forms : keywordForms) {
       const TFormMatch match = MatchForms(forms, text, attachedAccepted);
       if (!match.Matched) continue;
       entry.Status = kStatusOption;
