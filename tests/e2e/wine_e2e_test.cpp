@@ -115,6 +115,7 @@ class WineConsole : public testing::Test {
   // Keys typed ahead wait in the terminal before the launcher starts.
   void Start(const std::vector<WineRun>& runs, bool utf8 = false,
              const std::string& typeAhead = "") {
+    runCount_ = static_cast<int>(runs.size());
     for (std::size_t k = 0; k < runs.size(); ++k) {
       std::ofstream plan(RunFile(static_cast<int>(k + 1), ".run"), std::ios::binary);
       plan << "program=" << WinPath(runs[k].Program) << "\n";
@@ -145,7 +146,7 @@ class WineConsole : public testing::Test {
   // terminal's own line discipline.
   void WaitForPrompt(const std::string& text) {
     ASSERT_TRUE(pty::WaitForTerminal(*session_, text, 30s))
-        << "not shown: " << text << "\nterminal: " << session_->Terminal;
+        << "not shown: " << text << "\nterminal: " << session_->Terminal << RunFiles();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while ((pty::TerminalModes(*session_).c_lflag & ICANON) != 0) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the console never reads";
@@ -167,7 +168,8 @@ class WineConsole : public testing::Test {
   // Waits for the launcher to end; it ends once every run has ended.
   void Finish() {
     const pty::Outcome outcome = pty::Wait(*session_, 30s);
-    EXPECT_EQ(pty::Describe(outcome), "exit 0") << "launcher; terminal: " << session_->Terminal;
+    EXPECT_EQ(pty::Describe(outcome), "exit 0")
+        << "launcher; terminal: " << session_->Terminal << RunFiles();
   }
 
   RunEnd Result(int k) const {
@@ -193,12 +195,23 @@ class WineConsole : public testing::Test {
 
   const std::string& Terminal() const { return session_->Terminal; }
 
+  // The standard error and the ending of every run so far, for a failure
+  // message: the launcher tells there why a run could not start.
+  std::string RunFiles() const {
+    std::string text;
+    for (int k = 1; k <= runCount_; ++k)
+      text += "\nrun " + std::to_string(k) + " stderr: " + ReadFile(RunFile(k, ".err")) +
+              "\nrun " + std::to_string(k) + " end: " + ReadFile(RunFile(k, ".end"));
+    return text;
+  }
+
   fs::path RunFile(int k, const char* suffix) const {
     return dir_ / (std::to_string(k) + suffix);
   }
 
   fs::path quillet_, launcher_, dir_;
   std::unique_ptr<pty::Session> session_;
+  int runCount_ = 0;
 };
 
 constexpr std::uint32_t kInterrupted = 0xC000013A;
