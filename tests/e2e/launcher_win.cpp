@@ -239,9 +239,17 @@ bool Run(const std::string& base) {
   PROCESS_INFORMATION process{};
   std::wstring commandLine = Widen(plan.CommandLine, plan.Utf8CommandLine ? CP_UTF8 : CP_ACP);
   const std::wstring program = Widen(plan.Program, CP_ACP);
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      plan.NewGroup ? CREATE_NEW_PROCESS_GROUP : 0, nullptr, nullptr, &startup,
-                      &process)) {
+  // Under load wine now and then fails a process creation with
+  // ERROR_INTERNAL_ERROR (seen in the load runs of these tests): that error
+  // is tried again a few times; any other ends the run at once.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             plan.NewGroup ? CREATE_NEW_PROCESS_GROUP : 0, nullptr, nullptr,
+                             &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) {
     // Told in the run's standard error file, for the test's failure message.
     char text[64];
     const int length = std::snprintf(text, sizeof text, "launcher: cannot start: error %lu\r\n",
