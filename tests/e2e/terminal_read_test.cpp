@@ -565,16 +565,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, StopTest, testing::ValuesIn(kStops));
 
 // ---- Two reads on one terminal -------------------------------------------------------
 
+// A script that starts two hidden reads at once, prompts "A: " and "B: ",
+// their lines to the files `a` and `b`.
+pty::Options TwoHiddenReads(const std::string& a, const std::string& b) {
+  pty::Options options;
+  options.Argv = {"/bin/sh", "-c",
+                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
+                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  return options;
+}
+
 // Two hidden reads of one script: the second prompt shows only once the first
 // read has given the terminal back, nothing typed shows, and the terminal
 // ends with its own modes.
 TEST(TwoReads, TakeTurnsOnTheTerminal) {
   TempDir dir;
   const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
-  pty::Options options;
-  options.Argv = {"/bin/sh", "-c",
-                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
-                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  const pty::Options options = TwoHiddenReads(a, b);
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
@@ -613,10 +620,7 @@ TEST(TwoReads, OnTwoTerminalsDoNotWaitForEachOther) {
 TEST(TwoReads, ASignalEndsTheOneThatWaits) {
   TempDir dir;
   const std::string a = (dir.Path / "a").string(), b = (dir.Path / "b").string();
-  pty::Options options;
-  options.Argv = {"/bin/sh", "-c",
-                  ShellCommand({"-p", "A: ", "-q"}) + " >'" + a + "' & " +
-                      ShellCommand({"-p", "B: ", "-q"}) + " >'" + b + "'; wait"};
+  const pty::Options options = TwoHiddenReads(a, b);
   pty::Session session;
   ASSERT_TRUE(pty::Start(session, options));
   ASSERT_TRUE(pty::WaitForTerminal(session, ": "));
